@@ -1,0 +1,24 @@
+// The four ways the game uses the files of its folder: pictures into controls, sounds,
+// documents handed to the desktop, and (at start-up) the play pointer.
+#include "app/data_files.h"
+
+#include <iostream>
+
+#include "app/form1.h"
+
+std::string TForm1::DataPath(std::string_view relativeName) const {
+  return AppPath + std::string(relativeName);
+}
+
+void TForm1::LoadPictureFile(ui::Image& target, std::string_view relativeName) {
+  std::string path = DataPath(relativeName);
+  if (auto picture = Env.LoadPicture(path)) {
+    target.SetPicture(std::move(*picture));
+  } else {
+    std::cerr << "jukugo-rakka: cannot load the picture " << path << "\n";
+  }
+}
+
+void TForm1::PlaySoundFile(std::string_view relativeName) { Env.PlaySound(DataPath(relativeName)); }
+
+void TForm1::OpenDocument(std::string_view relativeName) { Env.ShellOpen(DataPath(relativeName)); }

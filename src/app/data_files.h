@@ -1,0 +1,29 @@
+// Every file the game reads or writes, by its name relative to the program folder.
+#pragma once
+
+#include <string_view>
+
+namespace app::files {
+
+inline constexpr std::string_view TomeiCur = "data/tomei.cur";  // the see-through play pointer
+inline constexpr std::string_view Record = "data/record1.dat";
+inline constexpr std::string_view TuikaIni = "data/TuikaMondai.ini";
+inline constexpr std::string_view TuikaText = "追加問題.txt";
+inline constexpr std::string_view HelpText = "作品について.txt";
+
+inline constexpr std::string_view BonusBmp = "data/玉子豆腐.bmp";
+inline constexpr std::string_view ClearBmp = "data/Clear.bmp";
+inline constexpr std::string_view TitleBmp = "data/Title.bmp";
+inline constexpr std::string_view StageClearBmp = "data/StageClear.bmp";
+inline constexpr std::string_view GameClearBmp = "data/GameClear.bmp";
+inline constexpr std::string_view GameOverBmp = "data/GameOver.bmp";
+
+inline constexpr std::string_view BonusWav = "data/bonus2.wav";
+inline constexpr std::string_view MissWav = "data/impact09.wav";
+inline constexpr std::string_view SeikaiWav = "data/seikai.wav";
+inline constexpr std::string_view WrongWav = "data/buzz02.wav";
+inline constexpr std::string_view StageClearWav = "data/fanfare4.wav";
+inline constexpr std::string_view GameClearWav = "data/fanfare5.wav";
+inline constexpr std::string_view GameOverWav = "data/ending1.wav";
+
+}  // namespace app::files

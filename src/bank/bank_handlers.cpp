@@ -1,0 +1,45 @@
+// The question bank's part of the main window: loading the added questions and filling
+// the built-in table at start-up, the draw, and the menu command that opens the file.
+#include <iostream>
+
+#include "app/data_files.h"
+#include "app/form1.h"
+#include "bank/added_questions.h"
+#include "bank/builtin_idioms.h"
+#include "bank/question_draw.h"
+#include "ui/file_io.h"
+
+void TForm1::LoadTuikaMondai() {
+  const std::string path = DataPath(app::files::TuikaText);
+  if (!ui::FileExists(path)) return;
+  auto bytes = ui::ReadFileBytes(path);
+  if (!bytes) {
+    std::cerr << "jukugo-rakka: cannot read " << path << "; no added questions this time\n";
+    return;
+  }
+  bank::AddedQuestions added = bank::ParseAddedQuestions(*bytes);
+  TuikaCount = static_cast<int>(added.Jukugo.size());
+  TuikaJukugo = std::move(added.Jukugo);
+  TuikaImi = std::move(added.Imi);
+  TuikaYomi = std::move(added.Yomi);
+  TuikaUsed.assign(TuikaCount, false);
+  TuikaUsedCount = 0;
+}
+
+void TForm1::FillJukugo() {
+  for (int k = 1; k <= bank::kBuiltinIdiomCount; ++k) {
+    const bank::BuiltinIdiom& e = bank::kBuiltinIdioms[k - 1];
+    Imi[k] = e.Imi;
+    Jukugo[k] = e.Jukugo;
+    Yomi[k] = e.Yomi;
+  }
+}
+
+void TForm1::PickQuestion() {
+  bank::DrawFlags flags{Used, UsedCount, TuikaUsed, TuikaUsedCount};
+  QNo = bank::DrawQuestion(flags, [this](int n) { return Env.Random(n); });
+  CurJukugo = QNo < bank::kBuiltinIdiomCount ? Jukugo[QNo + 1] : TuikaJukugo[QNo - bank::kBuiltinIdiomCount];
+}
+
+// Hands the file to the desktop's editor; a missing file is not created.
+void TForm1::A1Click() { OpenDocument(app::files::TuikaText); }

@@ -1,0 +1,136 @@
+#include "qt/form_painter.h"
+
+#include <QTextOption>
+
+namespace qtfront {
+
+QFont ToQFont(const ui::Font& f) {
+  QFont font;
+  font.setFamilies({QString::fromStdU16String(f.Name), QStringLiteral("MS PGothic"),
+                    QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
+                    QStringLiteral("VL PGothic"), QStringLiteral("Noto Sans CJK JP")});
+  font.setPixelSize(f.Height);
+  font.setBold(f.Bold);
+  font.setItalic(f.Italic);
+  font.setUnderline(f.Underline);
+  return font;
+}
+
+QString ToQString(std::u16string_view text) {
+  QString s = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+  s.replace(QChar(u'\r'), QChar(QChar::LineSeparator));
+  return s;
+}
+
+QImage ToQImage(const ui::Picture& picture, bool colourKey) {
+  if (picture.Empty()) return {};
+  QImage img(picture.Width(), picture.Height(), QImage::Format_ARGB32);
+  const std::uint32_t key = picture.TransparentColor() & 0xFFFFFF;
+  const auto& px = picture.Pixels();
+  for (int y = 0; y < picture.Height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < picture.Width(); ++x) {
+      std::uint32_t p = px[static_cast<std::size_t>(y) * picture.Width() + x];
+      line[x] = (colourKey && (p & 0xFFFFFF) == key) ? 0U : p;
+    }
+  }
+  return img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+void FormPainter::Paint(QPainter& p, const ui::Form& form) {
+  p.fillRect(QRect(0, 0, form.ClientWidth, form.ClientHeight), QColor::fromRgb(form.BackColor));
+  for (const ui::Control* c : form.Controls()) {
+    if (!c->Visible) continue;
+    if (c->GetKind() == ui::Control::Kind::Image) {
+      PaintImage(p, static_cast<const ui::Image&>(*c));
+    } else {
+      PaintLabel(p, static_cast<const ui::Label&>(*c));
+    }
+  }
+}
+
+const QImage& FormPainter::Converted(const ui::Image& img) {
+  static const QImage kNone;
+  const ui::Picture& picture = img.GetPicture();
+  const bool colourKey = img.Transparent;
+  if (picture.Empty()) return kNone;
+  // One converted picture per control: a new load replaces the old one, so the cache
+  // never grows over a long game.
+  CachedImage& slot = images_[&img];
+  if (slot.id != picture.Id() || slot.key != colourKey || slot.image.isNull()) {
+    slot.id = picture.Id();
+    slot.key = colourKey;
+    slot.image = ToQImage(picture, colourKey);
+  }
+  return slot.image;
+}
+
+void FormPainter::PaintImage(QPainter& p, const ui::Image& img) {
+  const QImage& picture = Converted(img);
+  if (picture.isNull() || img.Width <= 0 || img.Height <= 0) return;
+  const QRect box(img.Left, img.Top, img.Width, img.Height);
+  p.save();
+  if (img.Stretch) {
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.drawImage(box, picture);
+  } else {
+    // A picture larger than its control is cut at the control's edges.
+    p.setClipRect(box);
+    p.drawImage(box.topLeft(), picture);
+  }
+  p.restore();
+}
+
+void FormPainter::PaintLabel(QPainter& p, const ui::Label& lbl) {
+  const QRect box(lbl.Left, lbl.Top, lbl.Width, lbl.Height);
+  if (!lbl.Transparent) p.fillRect(box, QColor::fromRgb(lbl.BackColor));
+  if (lbl.Caption().empty()) return;
+  const QFont font = ToQFont(lbl.GetFont());
+  p.save();
+  p.setFont(font);
+  p.setPen(QColor::fromRgb(lbl.GetFont().FontColor));
+
+  if (!lbl.WordWrap()) {
+    int flags = Qt::AlignTop | Qt::TextDontClip;
+    switch (lbl.GetAlignment()) {
+      case ui::Alignment::LeftJustify: flags |= Qt::AlignLeft; break;
+      case ui::Alignment::RightJustify: flags |= Qt::AlignRight; break;
+      case ui::Alignment::Center: flags |= Qt::AlignHCenter; break;
+    }
+    p.drawText(box, flags, ToQString(lbl.Caption()));
+    p.restore();
+    return;
+  }
+
+  // Wrapped labels have a fixed box: lines are laid out once per caption and only those
+  // that start inside the box are kept, so even a huge caption costs nothing per frame.
+  CachedText& cache = texts_[&lbl];
+  if (cache.revision != lbl.Revision() || cache.width != lbl.Width || cache.height != lbl.Height) {
+    cache.revision = lbl.Revision();
+    cache.width = lbl.Width;
+    cache.height = lbl.Height;
+    cache.layout = std::make_unique<QTextLayout>(ToQString(lbl.Caption()), font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setAlignment(lbl.GetAlignment() == ui::Alignment::Center ? Qt::AlignHCenter
+                        : lbl.GetAlignment() == ui::Alignment::RightJustify ? Qt::AlignRight
+                                                                            : Qt::AlignLeft);
+    cache.layout->setTextOption(option);
+    cache.layout->setCacheEnabled(true);
+    cache.layout->beginLayout();
+    qreal y = 0;
+    while (y < lbl.Height) {
+      QTextLine line = cache.layout->createLine();
+      if (!line.isValid()) break;
+      line.setLineWidth(lbl.Width);
+      line.setPosition(QPointF(0, y));
+      y += line.height();
+    }
+    cache.layout->endLayout();
+  }
+  p.setClipRect(box);
+  cache.layout->draw(&p, QPointF(lbl.Left, lbl.Top));
+  p.restore();
+}
+
+}  // namespace qtfront

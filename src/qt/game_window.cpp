@@ -1,0 +1,186 @@
+#include "qt/game_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+namespace qtfront {
+
+namespace {
+
+std::optional<ui::MouseButton> ToButton(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::LeftButton: return ui::MouseButton::Left;
+    case Qt::RightButton: return ui::MouseButton::Right;
+    case Qt::MiddleButton: return ui::MouseButton::Middle;
+    default: return std::nullopt;
+  }
+}
+
+// The virtual key code the game's key handler expects, or 0 for keys it never looks at.
+int ToVirtualKey(const QKeyEvent& e) {
+  switch (e.key()) {
+    case Qt::Key_Escape: return ui::keys::Escape;
+    case Qt::Key_Space: return ui::keys::Space;
+    default: break;
+  }
+  int k = e.key();
+  if ((k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_Z)) return k;
+  return 0;
+}
+
+}  // namespace
+
+GameArea::GameArea(ui::Form& form, std::function<void()> afterEvent, QWidget* parent)
+    : QWidget(parent), form_(form), afterEvent_(std::move(afterEvent)) {
+  setFixedSize(form.ClientWidth, form.ClientHeight);
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_InputMethodEnabled, form.InputMode != ui::ImeMode::Disable);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void GameArea::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  painter_.Paint(p, form_);
+}
+
+void GameArea::mousePressEvent(QMouseEvent* event) {
+  if (auto button = ToButton(event->button())) {
+    const QPoint pos = event->position().toPoint();
+    form_.MouseDown(*button, pos.x(), pos.y());
+    afterEvent_();
+  }
+}
+
+void GameArea::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint pos = event->position().toPoint();
+  form_.MouseMove(pos.x(), pos.y());
+  afterEvent_();
+}
+
+GameWindow::GameWindow(ui::Form& form) : form_(form) {
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setWindowTitle(QString::fromStdU16String(form.Caption));
+  area_ = new GameArea(form, [this] { Sync(); }, this);
+  setCentralWidget(area_);
+  BuildMenu();
+  BindTimers();
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  form_.CloseRequested = [this] { close(); };
+  // The window sees every key first, whichever of its widgets has the focus.
+  qApp->installEventFilter(this);
+}
+
+void GameWindow::BuildMenu() {
+  for (ui::MenuItem* top : form_.MainMenu()) {
+    const QString caption = QString::fromStdU16String(top->Caption);
+    QAction* topAction = nullptr;
+    if (top->Items.empty()) {
+      topAction = menuBar()->addAction(caption);
+      connect(topAction, &QAction::triggered, this, [this, top] {
+        top->Click();
+        Sync();
+      });
+    } else {
+      QMenu* menu = menuBar()->addMenu(caption);
+      topAction = menu->menuAction();
+      for (ui::MenuItem* item : top->Items) {
+        if (item->IsSeparator()) {
+          menu->addSeparator();
+          continue;
+        }
+        QAction* a = menu->addAction(QString::fromStdU16String(item->Caption));
+        connect(a, &QAction::triggered, this, [this, item] {
+          item->Click();
+          Sync();
+        });
+        actions_[item] = a;
+      }
+    }
+    actions_[top] = topAction;
+  }
+  Sync();
+}
+
+void GameWindow::BindTimers() {
+  for (ui::Timer* t : form_.Timers()) {
+    auto* q = new QTimer(this);
+    q->setTimerType(Qt::PreciseTimer);
+    timers_[t] = q;
+    connect(q, &QTimer::timeout, this, [this, t] {
+      // A tick queued just before the model stopped the timer must not run.
+      if (!t->Enabled()) return;
+      t->Tick();
+      Sync();
+    });
+    t->Changed = [q](ui::Timer& timer) {
+      if (timer.Enabled()) {
+        q->start(static_cast<int>(timer.Interval()));
+      } else {
+        q->stop();
+      }
+    };
+    t->Changed(*t);
+  }
+}
+
+void GameWindow::Sync(bool now) {
+  for (auto& [item, action] : actions_) {
+    action->setEnabled(item->Enabled);
+    // Plain items whose check mark the game sets itself become checkable once checked.
+    if (item->Checked && !action->isCheckable()) action->setCheckable(true);
+    if (action->isCheckable()) action->setChecked(item->Checked);
+  }
+  if (now) {
+    area_->repaint();
+  } else {
+    area_->update();
+  }
+}
+
+void GameWindow::Centre() {
+  adjustSize();
+  if (QScreen* s = screen()) {
+    const QRect avail = s->availableGeometry();
+    const QSize frame = frameGeometry().size();
+    move(avail.x() + (avail.width() - frame.width()) / 2, avail.y() + (avail.height() - frame.height()) / 2);
+  }
+}
+
+bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && QApplication::activeModalWidget() == nullptr) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w && w->window() == this && !qobject_cast<QMenu*>(w)) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      // Alt opens the menu bar by its access keys; those stay the menu's.
+      if (!(key->modifiers() & Qt::AltModifier)) {
+        if (int vk = ToVirtualKey(*key)) {
+          form_.KeyDown(vk);
+          Sync();
+          return true;
+        }
+      }
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void GameWindow::closeEvent(QCloseEvent* event) {
+  if (form_.QueryClose()) {
+    event->accept();
+  } else {
+    event->ignore();
+    Sync();
+  }
+}
+
+}  // namespace qtfront

@@ -1,0 +1,57 @@
+// The real main window: a menu bar mirrored from the model's menu items, the game area
+// that paints the model and hands it every mouse event, the keys, and one precise
+// QTimer per model timer. No game rule lives here.
+#pragma once
+
+#include <QMainWindow>
+#include <QTimer>
+#include <map>
+
+#include "qt/form_painter.h"
+#include "ui/form.h"
+
+class QAction;
+
+namespace qtfront {
+
+class GameArea final : public QWidget {
+ public:
+  GameArea(ui::Form& form, std::function<void()> afterEvent, QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  ui::Form& form_;
+  std::function<void()> afterEvent_;
+  FormPainter painter_;
+};
+
+class GameWindow final : public QMainWindow {
+ public:
+  explicit GameWindow(ui::Form& form);
+
+  // Mirrors the model onto the screen: menu states, then a repaint. `now` repaints at
+  // once (before a modal box) instead of at the next paint event.
+  void Sync(bool now = false);
+  GameArea* Area() const { return area_; }
+  // Places the window in the middle of its screen.
+  void Centre();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenu();
+  void BindTimers();
+
+  ui::Form& form_;
+  GameArea* area_;
+  std::map<ui::MenuItem*, QAction*> actions_;
+  std::map<ui::Timer*, QTimer*> timers_;
+};
+
+}  // namespace qtfront

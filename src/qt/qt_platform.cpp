@@ -1,0 +1,134 @@
+#include "qt/qt_platform.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QUrl>
+#include <chrono>
+
+#include "qt/form_painter.h"
+#include "ui/file_io.h"
+
+namespace qtfront {
+
+namespace {
+
+std::span<const std::uint8_t> AsBytes(const std::string& s) {
+  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+QString FromStd(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+}  // namespace
+
+QtPlatform::QtPlatform() { Randomize(); }
+
+QtPlatform::~QtPlatform() = default;
+
+void QtPlatform::Attach(QWidget* window, QWidget* gameArea, std::function<void()> beforeModal) {
+  window_ = window;
+  gameArea_ = gameArea;
+  beforeModal_ = std::move(beforeModal);
+}
+
+void QtPlatform::PlaySound(const std::string& path) {
+  // One sound at a time: a new request cuts the current one, even one still loading.
+  if (sound_) {
+    sound_->stop();
+    sound_.release()->deleteLater();
+  }
+  if (!ui::FileExists(path)) return;
+  sound_ = std::make_unique<QSoundEffect>();
+  sound_->setSource(QUrl::fromLocalFile(FromStd(path)));
+  sound_->play();
+}
+
+std::optional<ui::Picture> QtPlatform::LoadPicture(const std::string& path) {
+  auto bytes = ui::ReadFileBytes(path);
+  if (!bytes) return std::nullopt;
+  return ui::DecodePicture(AsBytes(*bytes));
+}
+
+ui::ModalResult QtPlatform::MessageDlg(std::u16string_view text, ui::MsgButtons buttons) {
+  if (beforeModal_) beforeModal_();
+  QMessageBox box(QMessageBox::Question, QStringLiteral("確認"), ToQString(text).replace(QChar(QChar::LineSeparator), u'\n'),
+                  QMessageBox::NoButton, window_);
+  QPushButton* yes = box.addButton(QStringLiteral("はい"), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(QStringLiteral("いいえ"), QMessageBox::NoRole);
+  QPushButton* cancel = nullptr;
+  if (buttons == ui::MsgButtons::YesNoCancel) {
+    cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+  }
+  box.setDefaultButton(yes);
+  box.setEscapeButton(cancel ? cancel : no);
+  box.exec();
+  QAbstractButton* clicked = box.clickedButton();
+  if (clicked == yes) return ui::ModalResult::Yes;
+  if (cancel && (clicked == cancel || clicked == nullptr)) return ui::ModalResult::Cancel;
+  return ui::ModalResult::No;
+}
+
+void QtPlatform::ShowMessage(std::u16string_view text) {
+  if (beforeModal_) beforeModal_();
+  QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
+                  ToQString(text).replace(QChar(QChar::LineSeparator), u'\n'), QMessageBox::NoButton, window_);
+  QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  box.setDefaultButton(ok);
+  box.setEscapeButton(ok);
+  box.exec();
+}
+
+void QtPlatform::ShellOpen(const std::string& target) {
+  QString t = FromStd(target);
+  const bool isAddress = t.startsWith(u"http://") || t.startsWith(u"https://") || t.startsWith(u"mailto:");
+  QDesktopServices::openUrl(isAddress ? QUrl(t) : QUrl::fromLocalFile(t));
+}
+
+bool QtPlatform::LoadCursorFile(const std::string& path) {
+  playCursor_.reset();
+  auto bytes = ui::ReadFileBytes(path);
+  if (!bytes) return false;
+  auto cursor = ui::DecodeCursor(AsBytes(*bytes));
+  if (!cursor) return false;
+  QImage image = ToQImage(cursor->image, false);
+  playCursor_ = QCursor(QPixmap::fromImage(image), cursor->HotX, cursor->HotY);
+  return true;
+}
+
+void QtPlatform::SetCursor(int number) {
+  cursor_ = number;
+  if (!gameArea_) return;
+  // Only the game area takes the play pointer; the menu bar and boxes keep theirs.
+  if (number == 1 && playCursor_) {
+    gameArea_->setCursor(*playCursor_);
+  } else {
+    gameArea_->unsetCursor();
+  }
+}
+
+int QtPlatform::Random(int n) {
+  if (n <= 1) return 0;
+  return std::uniform_int_distribution<int>(0, n - 1)(random_);
+}
+
+void QtPlatform::Randomize() {
+  random_.seed(static_cast<std::mt19937::result_type>(
+      std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+}
+
+std::string QtPlatform::ExeName() { return QCoreApplication::applicationFilePath().toStdString(); }
+
+ui::Size QtPlatform::TextExtent(const ui::Font& font, std::u16string_view text) {
+  const QFontMetrics metrics(ToQFont(font));
+  const QStringList lines = ToQString(text).split(QChar(QChar::LineSeparator));
+  int width = 0;
+  for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
+  return {width, metrics.height() * static_cast<int>(lines.size())};
+}
+
+}  // namespace qtfront

@@ -1,0 +1,49 @@
+// The real side effects: Qt Multimedia for sound, Qt message boxes with Japanese
+// buttons, the desktop's opener, the pointer, a clock-seeded generator and font metrics.
+#pragma once
+
+#include <QCursor>
+#include <QPointer>
+#include <QSoundEffect>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+
+#include "ui/platform.h"
+
+namespace qtfront {
+
+class QtPlatform final : public ui::Platform {
+ public:
+  QtPlatform();
+  ~QtPlatform() override;
+
+  // The window that owns boxes and shows the pointer; `beforeModal` brings it up to date
+  // (a full repaint, menus and pointer) before any box opens.
+  void Attach(QWidget* window, QWidget* gameArea, std::function<void()> beforeModal);
+
+  void PlaySound(const std::string& path) override;
+  std::optional<ui::Picture> LoadPicture(const std::string& path) override;
+  ui::ModalResult MessageDlg(std::u16string_view text, ui::MsgButtons buttons) override;
+  void ShowMessage(std::u16string_view text) override;
+  void ShellOpen(const std::string& target) override;
+  bool LoadCursorFile(const std::string& path) override;
+  void SetCursor(int number) override;
+  int Random(int n) override;
+  void Randomize() override;
+  std::string ExeName() override;
+  ui::Size TextExtent(const ui::Font& font, std::u16string_view text) override;
+
+ private:
+  QPointer<QWidget> window_;
+  QPointer<QWidget> gameArea_;
+  std::function<void()> beforeModal_;
+  std::unique_ptr<QSoundEffect> sound_;
+  std::optional<QCursor> playCursor_;
+  int cursor_ = 0;
+  std::mt19937 random_;
+};
+
+}  // namespace qtfront

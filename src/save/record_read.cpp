@@ -1,0 +1,26 @@
+// The start-up read of the record file: the save image and the two best scores.
+#include <iostream>
+
+#include "app/data_files.h"
+#include "app/form1.h"
+#include "ui/file_io.h"
+
+void TForm1::ReadRecordFile() {
+  const std::string path = DataPath(app::files::Record);
+  std::optional<std::string> bytes;
+  if (ui::FileExists(path)) {
+    bytes = ui::ReadFileBytes(path, save::kSaveRecSize);
+    // A file that is there but cannot be read counts as no file at all.
+    if (!bytes) std::cerr << "jukugo-rakka: cannot read " << path << "; starting without it\n";
+  }
+  if (bytes) {
+    SaveRec = save::UnpackSaveRec(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+    HighScore[0] = SaveRec.HighScore[0];
+    HighScore[1] = SaveRec.HighScore[1];
+  } else {
+    HighScore[0] = 1200;
+    HighScore[1] = 1200;
+    Score[5] = 1;
+  }
+}

@@ -1,0 +1,19 @@
+// Conversion between UTF-16 and CP932, the Windows Japanese code page that the game's
+// text files are written in on every platform.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+// Each byte that does not start a valid CP932 character becomes one U+FFFD.
+std::u16string Cp932ToUtf16(std::string_view bytes);
+// Characters CP932 cannot hold become "?". The look-alikes that other Japanese tables
+// use (U+301C, U+2212, U+2014, U+00A2, U+00A3, U+00AC, U+2016) map to their CP932 forms.
+std::string Utf16ToCp932(std::u16string_view text);
+
+std::string Utf16ToUtf8(std::u16string_view text);
+std::u16string Utf8ToUtf16(std::string_view text);
+
+}  // namespace ui

@@ -1,0 +1,54 @@
+#include "ui/fake_platform.h"
+
+#include "ui/file_io.h"
+
+namespace ui {
+
+void FakePlatform::PlaySound(const std::string& path) { SoundsPlayed.push_back(path); }
+
+std::optional<Picture> FakePlatform::LoadPicture(const std::string& path) {
+  PicturesLoaded.push_back(path);
+  auto bytes = ReadFileBytes(path);
+  if (!bytes) return std::nullopt;
+  return DecodePicture(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+}
+
+ModalResult FakePlatform::MessageDlg(std::u16string_view text, MsgButtons) {
+  Boxes.push_back({std::u16string(text), true});
+  if (Answers.empty()) return ModalResult::No;
+  ModalResult r = Answers.front();
+  Answers.pop_front();
+  return r;
+}
+
+void FakePlatform::ShowMessage(std::u16string_view text) {
+  Boxes.push_back({std::u16string(text), false});
+}
+
+void FakePlatform::ShellOpen(const std::string& target) { Opened.push_back(target); }
+
+bool FakePlatform::LoadCursorFile(const std::string& path) {
+  CursorFile = path;
+  auto bytes = ReadFileBytes(path);
+  CursorLoaded = bytes && DecodeCursor(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()),
+                                                 bytes->size()));
+  return CursorLoaded;
+}
+
+void FakePlatform::SetCursor(int number) { Cursor = number; }
+
+int FakePlatform::Random(int n) {
+  RandomArgs.push_back(n);
+  if (RandomScript.empty()) return 0;
+  int v = RandomScript.front();
+  RandomScript.pop_front();
+  return v;
+}
+
+Size FakePlatform::TextExtent(const Font& font, std::u16string_view text) {
+  int width = 0;
+  for (char16_t c : text) width += c < 0x100 ? font.Height / 2 : font.Height;
+  return {width, font.Height};
+}
+
+}  // namespace ui

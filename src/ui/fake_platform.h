@@ -1,0 +1,52 @@
+// A Platform for tests: it records every side effect it is asked for and answers from a
+// script. Pictures and pointer files are read from the real disk (tests give the program
+// a temporary folder), so missing files behave as they do for the player.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "ui/platform.h"
+
+namespace ui {
+
+class FakePlatform : public Platform {
+ public:
+  struct Box {
+    std::u16string Text;
+    bool IsQuestion;  // MessageDlg rather than ShowMessage
+  };
+
+  void PlaySound(const std::string& path) override;
+  std::optional<Picture> LoadPicture(const std::string& path) override;
+  ModalResult MessageDlg(std::u16string_view text, MsgButtons buttons) override;
+  void ShowMessage(std::u16string_view text) override;
+  void ShellOpen(const std::string& target) override;
+  bool LoadCursorFile(const std::string& path) override;
+  void SetCursor(int number) override;
+  int Random(int n) override;
+  void Randomize() override { ++RandomizeCount; }
+  std::string ExeName() override { return Exe; }
+  // Deterministic metrics: a character below U+0100 is half the font height wide, any
+  // other character the full height; a line is the font height tall.
+  Size TextExtent(const Font& font, std::u16string_view text) override;
+
+  // Script.
+  std::string Exe = "/nonexistent/jukugo-rakka";
+  std::deque<int> RandomScript;          // next values of Random; 0 when exhausted
+  std::deque<ModalResult> Answers;       // next answers of MessageDlg; No when exhausted
+
+  // Record.
+  std::vector<std::string> SoundsPlayed;    // every request, in order, by file path
+  std::vector<std::string> PicturesLoaded;  // every load request, by file path
+  std::vector<Box> Boxes;
+  std::vector<std::string> Opened;
+  std::vector<int> RandomArgs;
+  std::string CursorFile;
+  bool CursorLoaded = false;
+  int Cursor = 0;
+  int RandomizeCount = 0;
+};
+
+}  // namespace ui

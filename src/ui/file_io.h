@@ -1,0 +1,22 @@
+// Whole-file reads and crash-safe whole-file writes.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace ui {
+
+bool FileExists(const std::string& path);
+
+// At most maxBytes from the start of the file; nothing when it cannot be opened or read.
+std::optional<std::string> ReadFileBytes(const std::string& path,
+                                         std::size_t maxBytes = static_cast<std::size_t>(-1));
+
+// Replaces the file's content so that it is, at every moment, either the whole old
+// content or the whole new one: a temporary file in the same folder is written, flushed
+// to the disk and renamed over the old one. On failure nothing of the old file changes,
+// the temporary file is removed and the reason is put into *error.
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error);
+
+}  // namespace ui

@@ -1,0 +1,33 @@
+#include "ui/form.h"
+
+namespace ui {
+
+Control* Form::ControlAt(int x, int y) const {
+  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+    Control* c = *it;
+    if (c->Visible && c->Contains(x, y)) return c;
+  }
+  return nullptr;
+}
+
+void Form::MouseDown(MouseButton button, int x, int y) {
+  if (Control* c = ControlAt(x, y)) {
+    if (c->OnMouseDown) c->OnMouseDown(c, button, x - c->Left, y - c->Top);
+    return;
+  }
+  if (OnMouseDown) OnMouseDown(button, x, y);
+}
+
+void Form::MouseMove(int x, int y) {
+  if (Control* c = ControlAt(x, y)) {
+    if (c->OnMouseMove) c->OnMouseMove(c, x - c->Left, y - c->Top);
+    return;
+  }
+  if (OnMouseMove) OnMouseMove(x, y);
+}
+
+void Form::KeyDown(int key) {
+  if (OnKeyDown) OnKeyDown(key);
+}
+
+}  // namespace ui

@@ -1,0 +1,181 @@
+#include "ui/ini_file.h"
+
+#include <vector>
+
+#include "ui/cp932.h"
+#include "ui/file_io.h"
+
+namespace ui {
+
+namespace {
+
+struct Line {
+  std::string_view body;  // without its line break
+  std::size_t end;        // offset just past its line break
+};
+
+std::vector<Line> SplitLines(std::string_view text) {
+  std::vector<Line> lines;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t eol = text.find_first_of("\r\n", pos);
+    if (eol == std::string_view::npos) {
+      lines.push_back({text.substr(pos), text.size()});
+      break;
+    }
+    std::size_t next = eol + 1;
+    if (text[eol] == '\r' && next < text.size() && text[next] == '\n') ++next;
+    lines.push_back({text.substr(pos, eol - pos), next});
+    pos = next;
+  }
+  return lines;
+}
+
+std::string_view Trim(std::string_view s) {
+  const char* ws = " \t";
+  auto b = s.find_first_not_of(ws);
+  if (b == std::string_view::npos) return {};
+  auto e = s.find_last_not_of(ws);
+  return s.substr(b, e - b + 1);
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// The section a "[name]" line opens, if the line is a header.
+std::optional<std::string_view> SectionHeader(std::string_view line) {
+  line = Trim(line);
+  if (line.size() < 2 || line.front() != '[') return std::nullopt;
+  auto close = line.find(']');
+  if (close == std::string_view::npos) return std::nullopt;
+  return Trim(line.substr(1, close - 1));
+}
+
+// Splits "key=value"; nothing for lines without "=" and for comments.
+std::optional<std::pair<std::string_view, std::string_view>> KeyValue(std::string_view line) {
+  std::string_view t = Trim(line);
+  if (t.empty() || t.front() == ';') return std::nullopt;
+  auto eq = line.find('=');
+  if (eq == std::string_view::npos) return std::nullopt;
+  return std::make_pair(Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)));
+}
+
+// Cuts a CP932 value to the byte limit without splitting a double-byte character.
+std::string_view CapValue(std::string_view v) {
+  if (v.size() <= kIniValueMaxBytes) return v;
+  std::size_t i = 0;
+  while (i < kIniValueMaxBytes) {
+    auto b = static_cast<unsigned char>(v[i]);
+    bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    std::size_t width = lead ? 2 : 1;
+    if (i + width > kIniValueMaxBytes) break;
+    i += width;
+  }
+  return v.substr(0, i);
+}
+
+}  // namespace
+
+std::optional<std::string> IniReadValue(std::string_view text, std::string_view section,
+                                        std::string_view key) {
+  bool inSection = false;
+  for (const Line& line : SplitLines(text)) {
+    if (auto name = SectionHeader(line.body)) {
+      inSection = EqualsNoCase(*name, section);
+      continue;
+    }
+    if (!inSection) continue;
+    if (auto kv = KeyValue(line.body); kv && EqualsNoCase(kv->first, key)) {
+      std::string_view v = kv->second;
+      // A value wrapped in matching quotes is read without them.
+      if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
+        v = v.substr(1, v.size() - 2);
+      }
+      return std::string(CapValue(v));
+    }
+  }
+  return std::nullopt;
+}
+
+std::string IniWriteValue(std::string_view text, std::string_view section, std::string_view key,
+                          std::string_view value) {
+  const std::vector<Line> lines = SplitLines(text);
+  const std::string newLine = std::string(key) + "=" + std::string(value);
+  // Keep the file's own line break style for what we add.
+  std::string eol = "\r\n";
+  if (!lines.empty()) {
+    std::size_t firstBreak = text.find_first_of("\r\n");
+    if (firstBreak != std::string_view::npos) {
+      eol = (text[firstBreak] == '\n') ? "\n"
+            : (firstBreak + 1 < text.size() && text[firstBreak + 1] == '\n') ? "\r\n" : "\r";
+    }
+  }
+
+  bool inSection = false;
+  std::optional<std::size_t> sectionEnd;  // offset after the section's last key line
+  std::size_t lineStart = 0;
+  for (const Line& line : lines) {
+    if (auto name = SectionHeader(line.body)) {
+      bool match = EqualsNoCase(*name, section);
+      if (inSection && !match) break;
+      inSection = match;
+      if (match) sectionEnd = line.end;
+    } else if (inSection) {
+      if (auto kv = KeyValue(line.body); kv && EqualsNoCase(kv->first, key)) {
+        std::string out(text.substr(0, lineStart));
+        out += newLine;
+        out += text.substr(lineStart + line.body.size());
+        return out;
+      }
+      if (!Trim(line.body).empty()) sectionEnd = line.end;
+    }
+    lineStart = line.end;
+  }
+
+  std::string out(text);
+  if (sectionEnd) {
+    std::string insert = newLine + eol;
+    // The section's last line may lack a break when it ends the file.
+    if (*sectionEnd == text.size() && !text.empty() && text.back() != '\n' && text.back() != '\r') {
+      insert = eol + newLine;
+    }
+    out.insert(*sectionEnd, insert);
+    return out;
+  }
+  if (!out.empty() && out.back() != '\n' && out.back() != '\r') out += eol;
+  out += "[" + std::string(section) + "]" + eol + newLine + eol;
+  return out;
+}
+
+std::u16string IniFile::ReadString(std::string_view section, std::string_view key,
+                                   std::u16string_view defaultValue) const {
+  auto text = ReadFileBytes(path_);
+  if (!text) return std::u16string(defaultValue);
+  auto value = IniReadValue(*text, section, key);
+  if (!value) return std::u16string(defaultValue);
+  return Cp932ToUtf16(*value);
+}
+
+bool IniFile::WriteString(std::string_view section, std::string_view key, std::u16string_view value,
+                          std::string* error) {
+  std::string old;
+  if (FileExists(path_)) {
+    auto text = ReadFileBytes(path_);
+    if (!text) {
+      if (error) *error = "cannot read the file";
+      return false;
+    }
+    old = std::move(*text);
+  }
+  return WriteFileAtomically(path_, IniWriteValue(old, section, key, Utf16ToCp932(value)), error);
+}
+
+}  // namespace ui

@@ -1,0 +1,54 @@
+// A decoded raster picture, cheap to copy: copies share one immutable pixel buffer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class Picture {
+ public:
+  Picture() = default;
+  // Pixels are 0xAARRGGBB, row by row from the top; the vector must hold width * height.
+  Picture(int width, int height, std::vector<std::uint32_t> argb);
+
+  int Width() const { return data_ ? data_->width : 0; }
+  int Height() const { return data_ ? data_->height : 0; }
+  bool Empty() const { return !data_; }
+  std::uint32_t Pixel(int x, int y) const;
+  const std::vector<std::uint32_t>& Pixels() const;
+  // Distinct for every decoded buffer and shared by its copies; front ends key caches on it.
+  std::uint64_t Id() const { return data_ ? data_->id : 0; }
+  // The colour a transparent picture control leaves out: that of the bottom-left pixel.
+  std::uint32_t TransparentColor() const;
+
+ private:
+  struct Data {
+    int width;
+    int height;
+    std::vector<std::uint32_t> pixels;
+    std::uint64_t id;
+  };
+  std::shared_ptr<const Data> data_;
+};
+
+// Decoders for the formats the game ships. Each returns nothing for bytes it cannot
+// decode and never reads outside the span.
+std::optional<Picture> DecodeBmp(std::span<const std::uint8_t> bytes);
+std::optional<Picture> DecodeJpeg(std::span<const std::uint8_t> bytes);
+// Picks the decoder by the leading signature bytes.
+std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes);
+
+// A pointer image with its hot spot, as stored in a Windows .cur file.
+struct CursorImage {
+  Picture image;
+  int HotX = 0;
+  int HotY = 0;
+};
+std::optional<CursorImage> DecodeCursor(std::span<const std::uint8_t> bytes);
+
+}  // namespace ui

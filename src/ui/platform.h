@@ -1,0 +1,46 @@
+// Every side effect the game has goes through this one seam: sound, pictures, boxes,
+// the desktop's opener, the pointer, randomness, text measuring and the program's own
+// location. The Qt front end implements it for real; tests use FakePlatform.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ui/controls.h"
+#include "ui/picture.h"
+
+namespace ui {
+
+enum class MsgButtons { YesNo, YesNoCancel };
+
+// The answers of a message box, with the toolkit's numeric values.
+enum class ModalResult { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+
+class Platform : public TextMetrics {
+ public:
+  // Starts playing a WAV file without waiting. A new request stops and discards the
+  // sound in progress; a missing file plays nothing.
+  virtual void PlaySound(const std::string& path) = 0;
+  // Reads a picture file; nothing when it is missing or cannot be decoded.
+  virtual std::optional<Picture> LoadPicture(const std::string& path) = 0;
+  // A modal confirmation with Japanese buttons; "\r" in the text is a line break.
+  virtual ModalResult MessageDlg(std::u16string_view text, MsgButtons buttons) = 0;
+  // A modal note with one OK button, captioned with the application's title.
+  virtual void ShowMessage(std::u16string_view text) = 0;
+  // Hands a document path or a web address to the desktop; failures are not reported.
+  virtual void ShellOpen(const std::string& target) = 0;
+  // Installs the pointer file as cursor number 1; false when it cannot be loaded, in
+  // which case number 1 shows the default arrow.
+  virtual bool LoadCursorFile(const std::string& path) = 0;
+  // 0 is the default arrow, 1 the pointer loaded by LoadCursorFile.
+  virtual void SetCursor(int number) = 0;
+  // Uniform over 0 .. n-1.
+  virtual int Random(int n) = 0;
+  // Re-seeds the generator from the clock.
+  virtual void Randomize() = 0;
+  // Full path of the running executable.
+  virtual std::string ExeName() = 0;
+};
+
+}  // namespace ui

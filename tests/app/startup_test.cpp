@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "app/form1.h"
+#include "save/save_record.h"
+#include "support/program_folder.h"
+#include "ui/fake_platform.h"
+
+namespace {
+
+using testing_support::ProgramFolder;
+
+struct StartUp {
+  ProgramFolder folder;
+  ui::FakePlatform fake;
+  std::unique_ptr<TForm1> form;
+
+  void Run() {
+    fake.Exe = folder.Exe();
+    form = std::make_unique<TForm1>(fake);
+    form->FormCreate();
+  }
+};
+
+std::string RecordBytes(std::int32_t easyBest, std::int32_t hardBest, std::int32_t stage) {
+  save::TSaveRec r;
+  r.HighScore = {easyBest, hardBest};
+  r.Stage = stage;
+  auto packed = save::PackSaveRec(r);
+  return std::string(packed.begin(), packed.end());
+}
+
+TEST(StartUp, WithoutASavedGameBothBestScoresAre1200AndStageIsOne) {
+  StartUp s;
+  s.Run();
+  EXPECT_EQ(s.form->LblHighScore.Caption(), u"1200 ");
+  EXPECT_EQ(s.form->HighScore, (std::array<int, 2>{1200, 1200}));
+  EXPECT_EQ(s.form->Score[5], 1);
+  EXPECT_EQ(s.form->Score[1], 400);
+  EXPECT_EQ(s.form->Score[2], 800);
+  EXPECT_EQ(s.form->Score[3], 1200);
+  EXPECT_EQ(s.form->LblMsg.Caption(), u"左クリックでゲームスタート・Escキーでゲーム終了");
+  EXPECT_EQ(s.form->InputMode, ui::ImeMode::Disable);
+}
+
+TEST(StartUp, ASavedGameGivesTheEasyBestScoreAndLeavesTheStageToTheTitle) {
+  StartUp s;
+  s.folder.Write("data/record1.dat", RecordBytes(1530, 2010, 2));
+  s.Run();
+  EXPECT_EQ(s.form->LblHighScore.Caption(), u"1530 ");
+  EXPECT_EQ(s.form->HighScore[1], 2010);
+  EXPECT_EQ(s.form->Score[5], 0) << "the stage stays 0 until the title decides";
+  EXPECT_EQ(s.form->SaveRec.Stage, 2);
+}
+
+TEST(StartUp, AShortRecordFillsOnlyThePartOfTheImageItHas) {
+  StartUp s;
+  s.folder.Write("data/record1.dat", RecordBytes(1530, 2010, 2).substr(0, 200));
+  s.Run();
+  EXPECT_EQ(s.form->HighScore, (std::array<int, 2>{1530, 0}));
+  EXPECT_EQ(s.form->SaveRec.Stage, 2);
+  EXPECT_EQ(s.form->SaveRec.Level, 0);
+}
+
+TEST(StartUp, SpritesExistHiddenAtTheTemplateSizeWithTagsAndNoText) {
+  StartUp s;
+  s.Run();
+  for (int i = 0; i < 4; ++i) {
+    const ui::Image& img = *s.form->TofuImg[i];
+    const ui::Label& lbl = *s.form->TofuLbl[i];
+    EXPECT_FALSE(img.Visible);
+    EXPECT_FALSE(lbl.Visible);
+    EXPECT_EQ(img.Width, 50);
+    EXPECT_EQ(img.Height, 45);
+    EXPECT_EQ(img.Tag, i);
+    EXPECT_EQ(lbl.Tag, i);
+    EXPECT_TRUE(lbl.Caption().empty());
+    EXPECT_TRUE(img.Stretch && img.Transparent);
+    EXPECT_EQ(lbl.GetFont(), s.form->Label1.GetFont());
+  }
+  // Sprites are drawn over every control of the layout, each label over its own block.
+  const auto& controls = s.form->Controls();
+  ASSERT_EQ(controls.size(), 19u + 8u);
+  EXPECT_EQ(controls[19], s.form->TofuImg[0].get());
+  EXPECT_EQ(controls[20], s.form->TofuLbl[0].get());
+  EXPECT_EQ(controls.back(), s.form->TofuLbl[3].get());
+}
+
+TEST(StartUp, FindsItsFilesBesideTheExecutableFromAnotherWorkingFolder) {
+  StartUp s;
+  s.folder.AddShippedData("tomei.cur");
+  s.folder.Write("data/record1.dat", RecordBytes(1400, 1200, 0));
+  auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(std::filesystem::temp_directory_path());
+  s.Run();
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(s.form->AppPath, s.folder.Path().string() + "/");
+  EXPECT_EQ(s.fake.CursorFile, s.folder.Path().string() + "/data/tomei.cur");
+  EXPECT_TRUE(s.fake.CursorLoaded);
+  EXPECT_EQ(s.form->LblHighScore.Caption(), u"1400 ");
+}
+
+TEST(StartUp, TheBankIsFilledAndAddedQuestionsAreLoaded) {
+  StartUp s;
+  std::string text;
+  for (int i = 0; i < 15; ++i) text += "h\r\n";
+  text += "abcd\r\nmeaning\r\nreading\r\n";
+  s.folder.Write("追加問題.txt", text);
+  s.Run();
+  EXPECT_EQ(s.form->Jukugo[1], u"挙措進退");
+  EXPECT_EQ(s.form->Jukugo[150], u"試行錯誤");
+  EXPECT_EQ(s.form->Yomi[150], u"しこうさくご");
+  EXPECT_EQ(s.form->TuikaCount, 1);
+  EXPECT_EQ(s.form->TuikaJukugo[0], u"abcd");
+  EXPECT_EQ(s.form->TuikaUsed, std::vector<bool>{false});
+}
+
+TEST(StartUp, MenuAndTimersStartAsTheLayoutHasThem) {
+  StartUp s;
+  s.Run();
+  EXPECT_FALSE(s.form->G1.Enabled);
+  EXPECT_FALSE(s.form->A1.Enabled);
+  EXPECT_FALSE(s.form->Help1.Enabled);
+  EXPECT_TRUE(s.form->N3.Checked);
+  EXPECT_FALSE(s.form->N4.Checked);
+  EXPECT_FALSE(s.form->H1.Checked);
+  EXPECT_FALSE(s.form->Timer1.Enabled());
+  EXPECT_EQ(s.form->Timer1.Interval(), 50u);
+  EXPECT_EQ(s.form->Timer2.Interval(), 1000u);
+  // The auto-sized score labels keep their right edge at the layout's.
+  EXPECT_EQ(s.form->LblScore.Left + s.form->LblScore.Width, 749);
+  EXPECT_EQ(s.form->LblHighScore.Left + s.form->LblHighScore.Width, 749);
+}
+
+TEST(StatusLabels, RefreshFromTheGameState) {
+  StartUp s;
+  s.Run();
+  TForm1& f = *s.form;
+  f.Score[0] = 120;
+  f.Score[5] = 2;
+  f.ShowScore();
+  EXPECT_EQ(f.LblScore.Caption(), u"120/800 ");
+  f.SeikaiCount = 12;
+  f.ShowSeikaiCount();
+  EXPECT_EQ(f.LblSeikaiCount.Caption(), u"正解１２語");
+  f.Score[4] = 1;
+  f.ShowTimeLeft();
+  EXPECT_EQ(f.LblTimeCount.Caption(), u"2\"59 ");
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/layout_pictures.h"
+#include "ui/file_io.h"
+#include "ui/picture.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void Put16(Bytes& b, std::size_t o, std::uint32_t v) {
+  b[o] = v & 0xFF;
+  b[o + 1] = (v >> 8) & 0xFF;
+}
+void Put32(Bytes& b, std::size_t o, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[o + i] = (v >> (8 * i)) & 0xFF;
+}
+
+// A BITMAPINFOHEADER bitmap; `rows` are the stored rows (padding added here), in file order.
+Bytes MakeBmp(int w, int h, int bpp, const std::vector<Bytes>& rows, const std::vector<std::uint32_t>& palette = {}) {
+  std::size_t stride = ((w * bpp + 31) / 32) * 4;
+  std::size_t offBits = 14 + 40 + palette.size() * 4;
+  Bytes b(offBits + stride * rows.size(), 0);
+  b[0] = 'B';
+  b[1] = 'M';
+  Put32(b, 2, static_cast<std::uint32_t>(b.size()));
+  Put32(b, 10, static_cast<std::uint32_t>(offBits));
+  Put32(b, 14, 40);
+  Put32(b, 18, static_cast<std::uint32_t>(w));
+  Put32(b, 22, static_cast<std::uint32_t>(h));
+  Put16(b, 26, 1);
+  Put16(b, 28, static_cast<std::uint32_t>(bpp));
+  Put32(b, 46, static_cast<std::uint32_t>(palette.size()));
+  for (std::size_t i = 0; i < palette.size(); ++i) Put32(b, 54 + 4 * i, palette[i]);
+  for (std::size_t r = 0; r < rows.size(); ++r) std::copy(rows[r].begin(), rows[r].end(), b.begin() + offBits + stride * r);
+  return b;
+}
+
+TEST(BmpDecode, BottomUpRowsComeOutTopFirstInRgb) {
+  // Stored bottom row first: blue, green / then top row: red, white (BGR byte order).
+  Bytes bmp = MakeBmp(2, 2, 24, {{0xFF, 0, 0, 0, 0xFF, 0}, {0, 0, 0xFF, 0xFF, 0xFF, 0xFF}});
+  auto pic = ui::DecodeBmp(bmp);
+  ASSERT_TRUE(pic);
+  EXPECT_EQ(pic->Width(), 2);
+  EXPECT_EQ(pic->Height(), 2);
+  EXPECT_EQ(pic->Pixel(0, 0), 0xFFFF0000u);
+  EXPECT_EQ(pic->Pixel(1, 0), 0xFFFFFFFFu);
+  EXPECT_EQ(pic->Pixel(0, 1), 0xFF0000FFu);
+  EXPECT_EQ(pic->Pixel(1, 1), 0xFF00FF00u);
+  EXPECT_EQ(pic->TransparentColor(), 0xFF0000FFu) << "the key colour is the bottom-left pixel";
+}
+
+TEST(BmpDecode, TopDownAndPalettedBitmaps) {
+  Bytes topDown = MakeBmp(1, 2, 24, {{0, 0, 0xFF}, {0xFF, 0, 0}});
+  Put32(topDown, 22, static_cast<std::uint32_t>(-2));
+  auto pic = ui::DecodeBmp(topDown);
+  ASSERT_TRUE(pic);
+  EXPECT_EQ(pic->Pixel(0, 0), 0xFFFF0000u);
+
+  Bytes paletted = MakeBmp(3, 1, 8, {{2, 0, 1}}, {0x000000, 0x00FF00, 0xFFFF00});
+  pic = ui::DecodeBmp(paletted);
+  ASSERT_TRUE(pic);
+  EXPECT_EQ(pic->Pixel(0, 0), 0xFFFFFF00u);
+  EXPECT_EQ(pic->Pixel(2, 0), 0xFF00FF00u);
+}
+
+TEST(BmpDecode, RefusesBrokenInputWithoutReadingPastIt) {
+  Bytes good = MakeBmp(4, 4, 24, std::vector<Bytes>(4, Bytes(12, 0x80)));
+  for (std::size_t cut : {0u, 1u, 13u, 30u, 53u, 60u}) {
+    Bytes truncated(good.begin(), good.begin() + static_cast<long>(cut));
+    EXPECT_FALSE(ui::DecodeBmp(truncated)) << "cut at " << cut;
+  }
+  Bytes truncatedPixels(good.begin(), good.end() - 1);
+  EXPECT_FALSE(ui::DecodeBmp(truncatedPixels));
+  Bytes huge = good;
+  Put32(huge, 18, 30000);
+  Put32(huge, 22, 30000);
+  EXPECT_FALSE(ui::DecodeBmp(huge)) << "a header far larger than its data";
+  Bytes rle = good;
+  Put32(rle, 30, 1);
+  EXPECT_FALSE(ui::DecodeBmp(rle)) << "compressed bitmaps are not ours";
+  EXPECT_FALSE(ui::DecodePicture(Bytes{'G', 'I', 'F', '8'}));
+}
+
+TEST(JpegDecode, GarbageAfterTheSignatureIsRefused) {
+  Bytes junk = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0, 1, 2};
+  EXPECT_FALSE(ui::DecodeJpeg(junk));
+}
+
+TEST(LayoutPictures, DecodeAtTheirLayoutSizesOnBlack) {
+  struct Row {
+    const char* name;
+    std::span<const std::uint8_t> bytes;
+    int w, h;
+    bool blackKey;
+  };
+  const Row rows[] = {
+      {"ImgTofu0", app::layout::ImgTofu0Bmp(), 50, 45, true},
+      {"ImgIta", app::layout::ImgItaBmp(), 371, 52, true},
+      {"ImgHisan", app::layout::ImgHisanBmp(), 198, 178, true},
+      {"ImgClear", app::layout::ImgClearBmp(), 566, 98, true},
+      {"ImgRogo", app::layout::ImgRogoJpg(), 250, 30, false},
+  };
+  for (const Row& r : rows) {
+    auto pic = ui::DecodePicture(r.bytes);
+    ASSERT_TRUE(pic) << r.name;
+    EXPECT_EQ(pic->Width(), r.w) << r.name;
+    EXPECT_EQ(pic->Height(), r.h) << r.name;
+    if (r.blackKey) {
+      EXPECT_EQ(pic->TransparentColor(), 0xFF000000u) << r.name;
+    }
+  }
+}
+
+TEST(CursorDecode, ShippedPlayPointerIsFullyTransparent) {
+  auto bytes = ui::ReadFileBytes(std::string(JUKUGO_SOURCE_DIR) + "/data/tomei.cur");
+  ASSERT_TRUE(bytes);
+  auto cursor = ui::DecodeCursor(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+  ASSERT_TRUE(cursor);
+  EXPECT_EQ(cursor->image.Width(), 32);
+  EXPECT_EQ(cursor->image.Height(), 32);
+  for (std::uint32_t p : cursor->image.Pixels()) ASSERT_EQ(p >> 24, 0u);
+}
+
+TEST(CursorDecode, IconKeepsItsOwnAlpha) {
+  auto icon = ui::DecodeCursor(app::layout::IconIco());
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(icon->image.Width(), 32);
+  EXPECT_EQ(icon->image.Pixel(0, 0) >> 24, 0u) << "corner is see-through";
+  EXPECT_EQ(icon->image.Pixel(16, 20) >> 24, 0xFFu) << "the tofu face is solid";
+}
+
+}  // namespace
