@@ -91,7 +91,7 @@ def brass(freq, seconds, release=0.09, vibrato=True, brightness=0.33):
     harmonics = max(1, min(14, int(7000.0 / freq)))
     attack = 0.028
     phase = 0.0
-    # Precomputed per-sample envelope and instantaneous frequency.
+    # Envelope, brightness and vibrato are worked out sample by sample.
     for i in range(n):
         t = i / RATE
         if t < attack:

@@ -47,11 +47,9 @@ constexpr double kPi = std::numbers::pi;
 // Layers with less coverage than this (out of 255) fall into the key colour.
 constexpr int kKeyAlpha = 24;
 
-// Font files used for all lettering. IPA Gothic is also what the game uses
-// for the idiom characters; Noto Sans CJK Bold gives the heavy banner letters.
-constexpr const char* kGothicFile = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+// The one font file used for all lettering: its heavy strokes stay legible
+// at icon sizes and carry the outlines and depth of the banners.
 constexpr const char* kHeavyFile = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
-constexpr const char* kGothicFamily = "IPAGothic";
 constexpr const char* kHeavyFamily = "Noto Sans CJK JP";
 
 QString gRoot;     // repository root the outputs go under
@@ -371,18 +369,14 @@ QFont fontFor(const char* family, double pixelSize, bool bold)
 }
 
 QFont heavyFont(double px) { return fontFor(kHeavyFamily, px, true); }
-QFont gothicFont(double px) { return fontFor(kGothicFamily, px, false); }
 
 void loadFonts()
 {
-    for (const char* file : {kGothicFile, kHeavyFile})
-        if (QFontDatabase::addApplicationFont(QString::fromLatin1(file)) < 0)
-            fail(QStringLiteral("cannot load font %1").arg(QString::fromLatin1(file)));
-    for (const char* family : {kGothicFamily, kHeavyFamily}) {
-        const QFontInfo info(fontFor(family, 20, false));
-        if (info.family() != QString::fromLatin1(family))
-            fail(QStringLiteral("font %1 resolved to %2").arg(QString::fromLatin1(family), info.family()));
-    }
+    if (QFontDatabase::addApplicationFont(QString::fromLatin1(kHeavyFile)) < 0)
+        fail(QStringLiteral("cannot load font %1").arg(QString::fromLatin1(kHeavyFile)));
+    const QFontInfo info(heavyFont(20));
+    if (info.family() != QString::fromLatin1(kHeavyFamily) || !info.bold())
+        fail(QStringLiteral("font %1 resolved to %2").arg(QString::fromLatin1(kHeavyFamily), info.family()));
 }
 
 // Outline of a string, with its pen position at the origin.
@@ -858,7 +852,7 @@ QImage creditStrip()
             const double fibre = fbm(x * 0.012, y * 0.8, 502, 2);
             const double grain = latticeValue(x, y, 503);
             const double edge = std::min({x, w - 1 - x, y * 4, (h - 1 - y) * 4}) / 12.0;
-            double t = 0.25 + 0.7 * (cloud - 0.5) + 0.35 * (fibre - 0.5) + 0.12 * (grain - 0.5);
+            double t = 0.25 + 1.0 * (cloud - 0.5) + 0.45 * (fibre - 0.5) + 0.16 * (grain - 0.5);
             t *= 0.75 + 0.25 * std::min(1.0, edge);
             row[x] = mix(deep, warm, t + 0.35).rgb();
         }

@@ -89,12 +89,88 @@ char16_t Cp932LookAlike(char16_t c) {
   }
 }
 
+// Every CP932 character as iconv decodes it, looked up by its one or two bytes. Built
+// once; decoding through it is many times faster than iconv and gives the same result,
+// bad bytes included. Zero marks "no character here".
+constexpr char16_t kNoChar = 0xFFFF;  // stands for U+0000, which itself is a valid single byte
+
+struct DecodeTable {
+  std::vector<char16_t> single = std::vector<char16_t>(256, 0);
+  std::vector<char16_t> pair = std::vector<char16_t>(65536, 0);
+};
+
+const DecodeTable& Cp932Table() {
+  static const DecodeTable table = [] {
+    DecodeTable t;
+    Converter conv("UTF-16LE", "CP932");
+    auto decode = [&](const char* in, std::size_t len) -> char16_t {
+      char src[2] = {in[0], len > 1 ? in[1] : '\0'};
+      char dst[8];
+      char* s = src;
+      char* d = dst;
+      std::size_t sl = len, dl = sizeof dst;
+      std::size_t rc = iconv(conv.get(), &s, &sl, &d, &dl);
+      iconv(conv.get(), nullptr, nullptr, nullptr, nullptr);
+      if (rc == static_cast<std::size_t>(-1) || sl != 0 || sizeof dst - dl != 2) return 0;
+      auto c = static_cast<char16_t>(static_cast<unsigned char>(dst[0]) | (static_cast<unsigned char>(dst[1]) << 8));
+      return c == 0 ? kNoChar : c;
+    };
+    for (unsigned b = 0; b < 256; ++b) {
+      char one = static_cast<char>(b);
+      t.single[b] = decode(&one, 1);
+      if (t.single[b] != 0) continue;
+      for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+        char two[2] = {static_cast<char>(b), static_cast<char>(trail)};
+        t.pair[(b << 8) | trail] = decode(two, 2);
+      }
+    }
+    return t;
+  }();
+  return table;
+}
+
 }  // namespace
 
+std::size_t Cp932DecodedLength(std::string_view bytes) {
+  const DecodeTable& table = Cp932Table();
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  std::size_t units = 0;
+  for (std::size_t i = 0; i < n; ++units) {
+    const unsigned b = p[i];
+    i += (table.single[b] == 0 && i + 1 < n && table.pair[(b << 8) | p[i + 1]] != 0) ? 2 : 1;
+  }
+  return units;
+}
+
 std::u16string Cp932ToUtf16(std::string_view bytes) {
-  const std::string replacement = ToUtf16Le(u"\uFFFD");
-  return FromUtf16Le(Convert("UTF-16LE", "CP932", bytes,
-                             [&](std::string& out) { out += replacement; }));
+  const DecodeTable& table = Cp932Table();
+  // Never more characters than bytes.
+  std::u16string out(bytes.size(), u'\0');
+  char16_t* dst = out.data();
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const unsigned b = p[i];
+    if (char16_t c = table.single[b]) {
+      *dst++ = c == kNoChar ? u'\0' : c;
+      ++i;
+      continue;
+    }
+    if (i + 1 < n) {
+      if (char16_t c = table.pair[(b << 8) | p[i + 1]]) {
+        *dst++ = c;
+        i += 2;
+        continue;
+      }
+    }
+    // Not a character: one replacement for this byte, then go on with the next byte.
+    *dst++ = u'\uFFFD';
+    ++i;
+  }
+  out.resize(static_cast<std::size_t>(dst - out.data()));
+  return out;
 }
 
 std::string Utf16ToCp932(std::u16string_view text) {

@@ -9,6 +9,8 @@ namespace ui {
 
 // Each byte that does not start a valid CP932 character becomes one U+FFFD.
 std::u16string Cp932ToUtf16(std::string_view bytes);
+// How many UTF-16 units Cp932ToUtf16 would give, without building the text.
+std::size_t Cp932DecodedLength(std::string_view bytes);
 // Characters CP932 cannot hold become "?". The look-alikes that other Japanese tables
 // use (U+301C, U+2212, U+2014, U+00A2, U+00A3, U+00AC, U+2016) map to their CP932 forms.
 std::string Utf16ToCp932(std::u16string_view text);

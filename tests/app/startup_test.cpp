@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <unistd.h>
 
@@ -148,6 +149,47 @@ TEST(StatusLabels, RefreshFromTheGameState) {
   f.Score[4] = 1;
   f.ShowTimeLeft();
   EXPECT_EQ(f.LblTimeCount.Caption(), u"2\"59 ");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DataFiles, AMissingPictureKeepsTheControlsPictureAndSaysSoOnce) {
+  StartUp s;
+  s.Run();
+  TForm1& f = *s.form;
+  const std::uint64_t before = f.ImgClear.GetPicture().Id();
+  testing::internal::CaptureStderr();
+  f.LoadPictureFile(f.ImgClear, "data/Title.bmp");
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(f.ImgClear.GetPicture().Id(), before);
+  EXPECT_EQ(f.ImgClear.Width, 566);
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+  EXPECT_NE(err.find("Title.bmp"), std::string::npos);
+}
+
+TEST(DataFiles, ALoadedPictureSizesAnAutoSizedControlAndKeepsItsPlace) {
+  StartUp s;
+  s.folder.AddShippedData("Title.bmp");
+  s.Run();
+  TForm1& f = *s.form;
+  f.LoadPictureFile(f.ImgClear, "data/Title.bmp");
+  EXPECT_EQ(f.ImgClear.Width, f.ImgClear.GetPicture().Width());
+  EXPECT_EQ(f.ImgClear.Height, f.ImgClear.GetPicture().Height());
+  EXPECT_LE(f.ImgClear.Height, 170);
+  EXPECT_EQ(f.ImgClear.Left, 110);
+  EXPECT_EQ(f.ImgClear.Top, 89);
+}
+
+TEST(DataFiles, SoundsAndDocumentsAreAskedForByTheirPathBesideTheProgram) {
+  StartUp s;
+  s.Run();
+  s.form->PlaySoundFile("data/seikai.wav");
+  s.form->A1Click();
+  EXPECT_EQ(s.fake.SoundsPlayed, std::vector<std::string>{s.folder.Path().string() + "/data/seikai.wav"});
+  EXPECT_EQ(s.fake.Opened, std::vector<std::string>{s.folder.Path().string() + "/追加問題.txt"});
+  EXPECT_FALSE(std::filesystem::exists(s.folder.Path() / "追加問題.txt")) << "opening does not create the file";
 }
 
 }  // namespace

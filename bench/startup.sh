@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Start-up figures of the real program against a bare Qt window, under Xvfb: time from
+# process start until the window is mapped, peak memory, and CPU while the window idles.
+# Each figure is the median of RUNS runs; the ratio compares medians of the same run.
+# Writes the table into README.md between the bench:startup markers and prints it.
+# Usage: bash bench/startup.sh [RUNS]   (after scripts/build.sh)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+runs="${1:-15}"
+build="$root/build"
+watch="$build/bench/window_watch"
+
+work="$(mktemp -d)"
+trap 'kill "${xvfb_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
+
+measure() {  # label, idle seconds, program...
+  local label="$1" idle="$2"; shift 2
+  for _ in $(seq "$runs"); do "$watch" "$idle" "$@"; done >"$work/$label.txt" 2>/dev/null
+}
+median() {  # file, key
+  grep -o "$2=[0-9.]*" "$1" | cut -d= -f2 | sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'
+}
+
+measure game 2 "$build/jukugo-rakka"
+measure bare 0 "$build/bench/bare_qt_window"
+
+g_ms=$(median "$work/game.txt" shown_ms); b_ms=$(median "$work/bare.txt" shown_ms)
+g_kb=$(median "$work/game.txt" peak_rss_kb); b_kb=$(median "$work/bare.txt" peak_rss_kb)
+g_idle=$(median "$work/game.txt" idle_cpu_ms)
+table=$(cat <<TABLE
+| figure (median of $runs runs, $(nproc) cores, Xvfb) | game | bare Qt window | ratio | goal |
+|---|---|---|---|---|
+| process start until the window is shown | ${g_ms} ms | ${b_ms} ms | $(awk "BEGIN {printf \"%.2f\", $g_ms/$b_ms}") | ≤ 200 ms |
+| peak memory | $(awk "BEGIN {printf \"%.1f\", $g_kb/1024}") MB | $(awk "BEGIN {printf \"%.1f\", $b_kb/1024}") MB | $(awk "BEGIN {printf \"%.2f\", $g_kb/$b_kb}") | ≤ 45 MB |
+| CPU while the window idles, over 2 s | ${g_idle} ms | | | 0 |
+TABLE
+)
+echo "$table"
+python3 - "$root/README.md" "$table" <<'PY'
+import sys, re
+path, table = sys.argv[1], sys.argv[2]
+text = open(path, encoding="utf-8").read()
+new = re.sub(r"(<!-- bench:startup -->\n).*?(<!-- /bench:startup -->)", lambda m: m.group(1) + table + "\n" + m.group(2), text, flags=re.S)
+open(path, "w", encoding="utf-8").write(new)
+PY

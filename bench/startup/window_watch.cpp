@@ -1,0 +1,91 @@
+// Starts a program and reports, from the X server's side, when its first top-level window
+// is mapped: the time from the fork to the MapNotify, the CPU the process used while it
+// then sat idle, and its peak resident memory. Prints one line of key=value pairs.
+// Usage: window_watch IDLE_SECONDS PROGRAM [ARGS...]   (DISPLAY must be set)
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+// User plus system CPU time of a live process, in clock ticks.
+long CpuTicks(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string content((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  auto close = content.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream rest(content.substr(close + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && rest >> field; ++i) {
+    if (i == 14) utime = std::stol(field);
+    if (i == 15) stime = std::stol(field);
+  }
+  return utime + stime;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: window_watch IDLE_SECONDS PROGRAM [ARGS...]\n");
+    return 2;
+  }
+  const double idleSeconds = std::atof(argv[1]);
+  xcb_connection_t* conn = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(conn)) {
+    std::fprintf(stderr, "window_watch: cannot connect to the X server\n");
+    return 1;
+  }
+  xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(conn)).data;
+  const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_change_window_attributes(conn, screen->root, XCB_CW_EVENT_MASK, &mask);
+  xcb_flush(conn);
+
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    execvp(argv[2], argv + 2);
+    _exit(127);
+  }
+
+  double shownMs = -1;
+  while (xcb_generic_event_t* ev = xcb_wait_for_event(conn)) {
+    const uint8_t type = ev->response_type & 0x7F;
+    if (type == XCB_MAP_NOTIFY) {
+      auto* map = reinterpret_cast<xcb_map_notify_event_t*>(ev);
+      if (!map->override_redirect) {
+        shownMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        std::free(ev);
+        break;
+      }
+    }
+    std::free(ev);
+  }
+
+  // Let start-up finish its first paint, then measure what the idle window costs.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const long before = CpuTicks(pid);
+  std::this_thread::sleep_for(std::chrono::duration<double>(idleSeconds));
+  const long after = CpuTicks(pid);
+
+  kill(pid, SIGTERM);
+  int status = 0;
+  rusage usage {};
+  wait4(pid, &status, 0, &usage);
+  xcb_disconnect(conn);
+
+  const double idleCpuMs = (after - before) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+  std::printf("shown_ms=%.1f idle_cpu_ms=%.1f peak_rss_kb=%ld\n", shownMs, idleCpuMs, usage.ru_maxrss);
+  return shownMs < 0 ? 1 : 0;
+}
