@@ -33,6 +33,35 @@ class TForm1 : public ui::Form, public game::GameState {
   void PickQuestion();
   void A1Click();
 
+  // Play: question set-up, the player's input and the frame step.
+  void StartQuestion();
+  void FormMouseDown(ui::Control* Sender, ui::MouseButton Button, int X, int Y);
+  void FormMouseMove(ui::Control* Sender, int X, int Y);
+  void FormKeyDown(int Key);
+  void FollowIta();
+  void Timer1Timer();
+  void Timer2Timer();
+  // The board follows the pointer over one of the window's controls.
+  void ImgItaMouseMove(ui::Control* Sender, int X, int Y);
+  void ImgClearMouseMove(ui::Control* Sender, int X, int Y);
+  void LblHanteiMouseMove(ui::Control* Sender, int X, int Y);
+  void LblImiMouseMove(ui::Control* Sender, int X, int Y);
+  void LblSeikaiMouseMove(ui::Control* Sender, int X, int Y);
+  void LblStageMouseMove(ui::Control* Sender, int X, int Y);
+  void LblYomiMouseMove(ui::Control* Sender, int X, int Y);
+  void LblMsgMouseMove(ui::Control* Sender, int X, int Y);
+  void LblScoreMouseMove(ui::Control* Sender, int X, int Y);
+  void LblTimeCountMouseMove(ui::Control* Sender, int X, int Y);
+  void LblSeikaiCountMouseMove(ui::Control* Sender, int X, int Y);
+  void LblHighScoreMouseMove(ui::Control* Sender, int X, int Y);
+  void Label2MouseMove(ui::Control* Sender, int X, int Y);
+  void TofuImgMouseMove(ui::Control* Sender, int X, int Y);
+  void TofuLblMouseMove(ui::Control* Sender, int X, int Y);
+
+  // Shell: the title's new-game set-up and the block width of a level.
+  void FormShow();
+  void SetTofuWidth(int w);
+
   // Status labels.
   void ShowScore();
   void ShowSeikaiCount();
@@ -92,4 +121,17 @@ class TForm1 : public ui::Form, public game::GameState {
 
  private:
   void CreateSprites();
+  void WireEvents();
+  // Centres sprite i's character on its block: left by the measured width, top 7 below.
+  void PlaceTofuLabel(int i);
+  void PlayStep();
+  void Crash(int i, int j);
+  void Miss(int i);
+  void Land(int i);
+  void LosePoints();
+  void EndStageOverDisplay();
+  // Moves the board under the pointer over `reference`; false while the clock stands.
+  bool BoardFollows(const ui::Control& reference, int x);
+  void NewGameSetup();
+  void TitleScreenLabels();
 };

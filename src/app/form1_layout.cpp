@@ -132,4 +132,42 @@ TForm1::TForm1(ui::Platform& platform)
 
   AddTimer(Timer1);
   AddTimer(Timer2);
+  WireEvents();
+}
+
+// Which handler serves which control's events. A control left without a handler
+// swallows the event: over ImgHisan, LblBonus and ImgRogo the board stays still.
+void TForm1::WireEvents() {
+  auto down = [this](ui::Control* c, ui::MouseButton b, int x, int y) { FormMouseDown(c, b, x, y); };
+  auto move = [this](void (TForm1::*handler)(ui::Control*, int, int)) {
+    return [this, handler](ui::Control* c, int x, int y) { (this->*handler)(c, x, y); };
+  };
+  OnMouseDown = [this](ui::MouseButton b, int x, int y) { FormMouseDown(nullptr, b, x, y); };
+  OnMouseMove = [this](int x, int y) { FormMouseMove(nullptr, x, y); };
+  OnKeyDown = [this](int key) { FormKeyDown(key); };
+  OnClose = [this] { FormClose(); };
+  Timer1.OnTimer = [this] { Timer1Timer(); };
+  Timer2.OnTimer = [this] { Timer2Timer(); };
+
+  for (ui::Control* c : std::initializer_list<ui::Control*>{
+           &ImgIta, &Label1, &LblStage, &LblImi, &LblSeikai, &LblHantei, &LblYomi, &LblMsg, &ImgHisan,
+           &LblScore, &LblTimeCount, &ImgClear, &LblSeikaiCount, &LblHighScore, &Label2, &LblLevel}) {
+    c->OnMouseDown = down;
+  }
+  ImgIta.OnMouseMove = move(&TForm1::ImgItaMouseMove);
+  LblStage.OnMouseMove = move(&TForm1::LblStageMouseMove);
+  LblImi.OnMouseMove = move(&TForm1::LblImiMouseMove);
+  LblSeikai.OnMouseMove = move(&TForm1::LblSeikaiMouseMove);
+  LblHantei.OnMouseMove = move(&TForm1::LblHanteiMouseMove);
+  LblYomi.OnMouseMove = move(&TForm1::LblYomiMouseMove);
+  LblMsg.OnMouseMove = move(&TForm1::LblMsgMouseMove);
+  LblScore.OnMouseMove = move(&TForm1::LblScoreMouseMove);
+  LblTimeCount.OnMouseMove = move(&TForm1::LblTimeCountMouseMove);
+  ImgClear.OnMouseMove = move(&TForm1::ImgClearMouseMove);
+  LblSeikaiCount.OnMouseMove = move(&TForm1::LblSeikaiCountMouseMove);
+  LblHighScore.OnMouseMove = move(&TForm1::LblHighScoreMouseMove);
+  Label2.OnMouseMove = move(&TForm1::Label2MouseMove);
+  LblLevel.OnMouseMove = move(&TForm1::LblStageMouseMove);
+
+  A1.OnClick = [this] { A1Click(); };
 }

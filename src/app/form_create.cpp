@@ -40,6 +40,8 @@ void TForm1::CreateSprites() {
     img->Transparent = true;
     img->Visible = false;
     img->Tag = i;
+    img->OnMouseDown = [this](ui::Control* c, ui::MouseButton b, int x, int y) { FormMouseDown(c, b, x, y); };
+    img->OnMouseMove = [this](ui::Control* c, int x, int y) { TofuImgMouseMove(c, x, y); };
 
     auto lbl = std::make_unique<ui::Label>("TofuLbl" + std::to_string(i), Env);
     lbl->SetFont(Label1.GetFont());
@@ -47,6 +49,8 @@ void TForm1::CreateSprites() {
     lbl->Transparent = true;
     lbl->Visible = false;
     lbl->Tag = i;
+    lbl->OnMouseDown = [this](ui::Control* c, ui::MouseButton b, int x, int y) { FormMouseDown(c, b, x, y); };
+    lbl->OnMouseMove = [this](ui::Control* c, int x, int y) { TofuLblMouseMove(c, x, y); };
 
     AddControl(*img);
     AddControl(*lbl);

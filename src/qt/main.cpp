@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
   window.Sync();
   window.Centre();
   window.show();
+  form.FormShow();
+  window.Sync();
 
   return QApplication::exec();
 }

@@ -39,7 +39,7 @@ void FakePlatform::SetCursor(int number) { Cursor = number; }
 
 int FakePlatform::Random(int n) {
   RandomArgs.push_back(n);
-  if (RandomScript.empty()) return 0;
+  if (RandomScript.empty()) return n <= 1 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(fallback_);
   int v = RandomScript.front();
   RandomScript.pop_front();
   return v;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,9 @@ class FakePlatform : public Platform {
 
   // Script.
   std::string Exe = "/nonexistent/jukugo-rakka";
-  std::deque<int> RandomScript;          // next values of Random; 0 when exhausted
+  // Next values of Random. Once they run out, a fixed-seed generator answers uniformly,
+  // as the real one would, so that draws that reject and retry always end.
+  std::deque<int> RandomScript;
   std::deque<ModalResult> Answers;       // next answers of MessageDlg; No when exhausted
 
   // Record.
@@ -47,6 +50,9 @@ class FakePlatform : public Platform {
   bool CursorLoaded = false;
   int Cursor = 0;
   int RandomizeCount = 0;
+
+ private:
+  std::mt19937 fallback_{20261217};
 };
 
 }  // namespace ui
