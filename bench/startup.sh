@@ -41,10 +41,4 @@ table=$(cat <<TABLE
 TABLE
 )
 echo "$table"
-python3 - "$root/README.md" "$table" <<'PY'
-import sys, re
-path, table = sys.argv[1], sys.argv[2]
-text = open(path, encoding="utf-8").read()
-new = re.sub(r"(<!-- bench:startup -->\n).*?(<!-- /bench:startup -->)", lambda m: m.group(1) + table + "\n" + m.group(2), text, flags=re.S)
-open(path, "w", encoding="utf-8").write(new)
-PY
+echo "$table" | python3 "$root/bench/readme_table.py" startup

@@ -52,6 +52,41 @@ void GameArea::paintEvent(QPaintEvent*) {
   painter_.Paint(p, form_);
 }
 
+GameArea::Snapshot GameArea::Take(const ui::Control& c) const {
+  Snapshot s;
+  s.visible = c.Visible;
+  s.rect = QRect(c.Left, c.Top, c.Width, c.Height);
+  if (c.GetKind() == ui::Control::Kind::Image) {
+    const auto& img = static_cast<const ui::Image&>(c);
+    s.content = img.GetPicture().Id() * 4 + (img.Stretch ? 2 : 0) + (img.Transparent ? 1 : 0);
+  } else {
+    const auto& lbl = static_cast<const ui::Label&>(c);
+    s.content = lbl.Revision() * 2 + (lbl.Transparent ? 1 : 0);
+    // Italic and bold glyphs may reach a little past the measured box.
+    s.rect.adjust(-8, -4, 8, 4);
+  }
+  return s;
+}
+
+void GameArea::RefreshChanged() {
+  const auto& controls = form_.Controls();
+  if (painted_.size() != controls.size()) {
+    painted_.assign(controls.size(), Snapshot{});
+    update();
+  }
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    Snapshot now = Take(*controls[i]);
+    const Snapshot& before = painted_[i];
+    if (now == before || (!now.visible && !before.visible)) {
+      painted_[i] = now;
+      continue;
+    }
+    if (before.visible) update(before.rect);
+    if (now.visible) update(now.rect);
+    painted_[i] = now;
+  }
+}
+
 void GameArea::mousePressEvent(QMouseEvent* event) {
   if (auto button = ToButton(event->button())) {
     const QPoint pos = event->position().toPoint();
@@ -140,11 +175,8 @@ void GameWindow::Sync(bool now) {
     if (item->Checked && !action->isCheckable()) action->setCheckable(true);
     if (action->isCheckable()) action->setChecked(item->Checked);
   }
-  if (now) {
-    area_->repaint();
-  } else {
-    area_->update();
-  }
+  area_->RefreshChanged();
+  if (now) area_->repaint();
 }
 
 void GameWindow::Centre() {

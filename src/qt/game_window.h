@@ -17,6 +17,8 @@ namespace qtfront {
 class GameArea final : public QWidget {
  public:
   GameArea(ui::Form& form, std::function<void()> afterEvent, QWidget* parent);
+  // Schedules a repaint of just the places whose controls changed since the last call.
+  void RefreshChanged();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -24,9 +26,19 @@ class GameArea final : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
+  // What a control looked like when last painted: enough to tell whether it changed.
+  struct Snapshot {
+    bool visible = false;
+    QRect rect;
+    std::uint64_t content = 0;  // picture id or label revision
+    bool operator==(const Snapshot&) const = default;
+  };
+  Snapshot Take(const ui::Control& c) const;
+
   ui::Form& form_;
   std::function<void()> afterEvent_;
   FormPainter painter_;
+  std::vector<Snapshot> painted_;
 };
 
 class GameWindow final : public QMainWindow {
