@@ -10,13 +10,8 @@ runs="${1:-15}"
 build="$root/build"
 watch="$build/bench/window_watch"
 
-work="$(mktemp -d)"
-trap 'kill "${xvfb_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
+source "$root/bench/xvfb.sh"
+export QT_QPA_PLATFORM=xcb
 
 measure() {  # label, idle seconds, program...
   local label="$1" idle="$2"; shift 2

@@ -127,6 +127,9 @@ class TForm1 : public ui::Form, public game::GameState {
   void PlayStep();
   void Crash(int i, int j);
   void Miss(int i);
+  // The crumbled block where sprite i was, the right idiom with its reading and meaning,
+  // and the points lost.
+  void ShowCrumbled(int i);
   void Land(int i);
   void LosePoints();
   void EndStageOverDisplay();

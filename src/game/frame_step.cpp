@@ -73,26 +73,18 @@ void TForm1::Crash(int i, int j) {
   PlaySoundFile(app::files::MissWav);
   Timer1.SetEnabled(false);
   QuestionActive = false;
-  TofuImg[i]->Visible = false;
   TofuImg[j]->Visible = false;
-  TofuLbl[i]->Visible = false;
   TofuLbl[j]->Visible = false;
-  ImgHisan.Left = TofuImg[i]->Left;
-  ImgHisan.Top = TofuImg[i]->Top - 100;
-  ImgHisan.Visible = true;
-  LblSeikai.SetCaption(CurJukugo);
-  LblSeikai.Visible = true;
-  LblImi.Visible = true;
-  LblYomi.Left = LblSeikai.Left;
-  LblYomi.Top = LblSeikai.Top - 30;
-  LblYomi.Visible = true;
-  LosePoints();
-  ShowScore();
+  ShowCrumbled(i);
   LblMsg.SetCaption(kBetweenMsg);
 }
 
 void TForm1::Miss(int i) {
   PlaySoundFile(app::files::MissWav);
+  ShowCrumbled(i);
+}
+
+void TForm1::ShowCrumbled(int i) {
   TofuImg[i]->Visible = false;
   TofuLbl[i]->Visible = false;
   ImgHisan.Left = TofuImg[i]->Left;
