@@ -62,6 +62,13 @@ class TForm1 : public ui::Form, public game::GameState {
   void FormShow();
   void SetTofuWidth(int w);
 
+  // Saved game.
+  // Writes the live state to the record file (and the added question in play to the INI
+  // file) and confirms. False, after an error box naming the file, when a write failed.
+  bool SaveGame();
+  void Save1Click();
+  void FormCloseQuery(bool& CanClose);
+
   // Status labels.
   void ShowScore();
   void ShowSeikaiCount();
@@ -136,5 +143,10 @@ class TForm1 : public ui::Form, public game::GameState {
   // Moves the board under the pointer over `reference`; false while the clock stands.
   bool BoardFollows(const ui::Control& reference, int x);
   void NewGameSetup();
+  void StageEnd();
+  void RecordBlinkStep();
+  // Writes the whole save image to the record file; false after an error box.
+  bool WriteRecordFile();
+  void ShowWriteError(const std::string& path, const std::string& reason);
   void TitleScreenLabels();
 };

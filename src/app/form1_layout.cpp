@@ -146,6 +146,7 @@ void TForm1::WireEvents() {
   OnMouseMove = [this](int x, int y) { FormMouseMove(nullptr, x, y); };
   OnKeyDown = [this](int key) { FormKeyDown(key); };
   OnClose = [this] { FormClose(); };
+  OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
   Timer1.OnTimer = [this] { Timer1Timer(); };
   Timer2.OnTimer = [this] { Timer2Timer(); };
 
@@ -170,4 +171,5 @@ void TForm1::WireEvents() {
   LblLevel.OnMouseMove = move(&TForm1::LblStageMouseMove);
 
   A1.OnClick = [this] { A1Click(); };
+  Save1.OnClick = [this] { Save1Click(); };
 }

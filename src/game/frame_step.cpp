@@ -7,10 +7,13 @@ namespace {
 constexpr char16_t kBetweenMsg[] = u"左クリックでゲームスタート・Escキーでゲーム終了\r右クリックでゲーム中断";
 }  // namespace
 
-void TForm1::Timer1Timer() { PlayStep(); }
-
-// The stage clock counts the seconds of the stage.
-void TForm1::Timer2Timer() { ++Score[4]; }
+void TForm1::Timer1Timer() {
+  if (RecordBlink) {
+    RecordBlinkStep();
+  } else {
+    PlayStep();
+  }
+}
 
 void TForm1::PlayStep() {
   if (BonusTofu) LblBonus.Visible = !LblBonus.Visible;

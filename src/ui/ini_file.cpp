@@ -166,16 +166,23 @@ std::u16string IniFile::ReadString(std::string_view section, std::string_view ke
 
 bool IniFile::WriteString(std::string_view section, std::string_view key, std::u16string_view value,
                           std::string* error) {
-  std::string old;
+  return WriteStrings(section, {{std::string(key), std::u16string(value)}}, error);
+}
+
+bool IniFile::WriteStrings(std::string_view section,
+                           const std::vector<std::pair<std::string, std::u16string>>& values,
+                           std::string* error) {
+  std::string text;
   if (FileExists(path_)) {
-    auto text = ReadFileBytes(path_);
-    if (!text) {
+    auto old = ReadFileBytes(path_);
+    if (!old) {
       if (error) *error = "cannot read the file";
       return false;
     }
-    old = std::move(*text);
+    text = std::move(*old);
   }
-  return WriteFileAtomically(path_, IniWriteValue(old, section, key, Utf16ToCp932(value)), error);
+  for (const auto& [key, value] : values) text = IniWriteValue(text, section, key, Utf16ToCp932(value));
+  return WriteFileAtomically(path_, text, error);
 }
 
 }  // namespace ui

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -28,6 +30,9 @@ class IniFile {
   // False, with the reason in *error, when the file cannot be written.
   bool WriteString(std::string_view section, std::string_view key, std::u16string_view value,
                    std::string* error);
+  // Several keys of one section in one replacement of the file: all or none.
+  bool WriteStrings(std::string_view section,
+                    const std::vector<std::pair<std::string, std::u16string>>& values, std::string* error);
   const std::string& FileName() const { return path_; }
 
  private:
