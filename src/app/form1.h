@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/form2.h"
 #include "game/game_state.h"
 #include "ui/form.h"
 #include "ui/platform.h"
@@ -58,9 +59,19 @@ class TForm1 : public ui::Form, public game::GameState {
   void TofuImgMouseMove(ui::Control* Sender, int X, int Y);
   void TofuLblMouseMove(ui::Control* Sender, int X, int Y);
 
-  // Shell: the title's new-game set-up and the block width of a level.
+  // Shell: the title, the block width of a level, and the menu's own commands.
   void FormShow();
   void SetTofuWidth(int w);
+  void N3Click();
+  void N4Click();
+  void H1Click();
+  void Exit1Click();
+  void Help2Click();
+  void About1Click();
+
+  // Saved game: the resume question at the title.
+  void ResumeQuestion();
+  void Restore();
 
   // Saved game.
   // Writes the live state to the record file (and the added question in play to the INI
@@ -126,6 +137,8 @@ class TForm1 : public ui::Form, public game::GameState {
   ui::MenuItem N2{"N2", u"-"};
   ui::MenuItem About1{"About1", u"バージョン情報(&V)"};
 
+  TForm2 Form2;
+
  private:
   void CreateSprites();
   void WireEvents();
@@ -143,6 +156,9 @@ class TForm1 : public ui::Form, public game::GameState {
   // Moves the board under the pointer over `reference`; false while the clock stands.
   bool BoardFollows(const ui::Control& reference, int x);
   void NewGameSetup();
+  void TitleFrame();
+  void TitleEnd();
+  void SwitchLevel(int level);
   void StageEnd();
   void RecordBlinkStep();
   // Writes the whole save image to the record file; false after an error box.

@@ -73,7 +73,8 @@ TForm1::TForm1(ui::Platform& platform)
       LblSeikaiCount("LblSeikaiCount", platform),
       LblHighScore("LblHighScore", platform),
       Label2("Label2", platform),
-      LblLevel("LblLevel", platform) {
+      LblLevel("LblLevel", platform),
+      Form2(platform) {
   Caption = u"熟語落下";
   ClientWidth = 763;
   ClientHeight = 505;
@@ -172,4 +173,10 @@ void TForm1::WireEvents() {
 
   A1.OnClick = [this] { A1Click(); };
   Save1.OnClick = [this] { Save1Click(); };
+  N3.OnClick = [this] { N3Click(); };
+  N4.OnClick = [this] { N4Click(); };
+  H1.OnClick = [this] { H1Click(); };
+  Exit1.OnClick = [this] { Exit1Click(); };
+  Help2.OnClick = [this] { Help2Click(); };
+  About1.OnClick = [this] { About1Click(); };
 }

@@ -8,7 +8,9 @@ constexpr char16_t kBetweenMsg[] = u"左クリックでゲームスタート・E
 }  // namespace
 
 void TForm1::Timer1Timer() {
-  if (RecordBlink) {
+  if (TitleMode) {
+    TitleFrame();
+  } else if (RecordBlink) {
     RecordBlinkStep();
   } else {
     PlayStep();

@@ -25,13 +25,15 @@ QString ToQString(std::u16string_view text) {
 QImage ToQImage(const ui::Picture& picture, bool colourKey) {
   if (picture.Empty()) return {};
   QImage img(picture.Width(), picture.Height(), QImage::Format_ARGB32);
-  const std::uint32_t key = picture.TransparentColor() & 0xFFFFFF;
+  // The whole pixel is compared, alpha included: a see-through icon pixel is no key for
+  // the black of its lettering.
+  const std::uint32_t key = picture.TransparentColor();
   const auto& px = picture.Pixels();
   for (int y = 0; y < picture.Height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
     for (int x = 0; x < picture.Width(); ++x) {
       std::uint32_t p = px[static_cast<std::size_t>(y) * picture.Width() + x];
-      line[x] = (colourKey && (p & 0xFFFFFF) == key) ? 0U : p;
+      line[x] = (colourKey && p == key) ? 0U : p;
     }
   }
   return img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -72,7 +74,12 @@ void FormPainter::PaintImage(QPainter& p, const ui::Image& img) {
   p.save();
   if (img.Stretch) {
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    p.drawImage(box, picture);
+    QRect target = box;
+    if (img.Proportional) {
+      const QSize fitted = picture.size().scaled(box.size(), Qt::KeepAspectRatio);
+      target = QRect(box.topLeft(), fitted);
+    }
+    p.drawImage(target, picture);
   } else {
     // A picture larger than its control is cut at the control's edges.
     p.setClipRect(box);

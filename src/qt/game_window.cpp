@@ -38,7 +38,7 @@ int ToVirtualKey(const QKeyEvent& e) {
 
 }  // namespace
 
-GameArea::GameArea(ui::Form& form, std::function<void()> afterEvent, QWidget* parent)
+FormView::FormView(ui::Form& form, std::function<void()> afterEvent, QWidget* parent)
     : QWidget(parent), form_(form), afterEvent_(std::move(afterEvent)) {
   setFixedSize(form.ClientWidth, form.ClientHeight);
   setMouseTracking(true);
@@ -47,12 +47,12 @@ GameArea::GameArea(ui::Form& form, std::function<void()> afterEvent, QWidget* pa
   setFocusPolicy(Qt::StrongFocus);
 }
 
-void GameArea::paintEvent(QPaintEvent*) {
+void FormView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   painter_.Paint(p, form_);
 }
 
-GameArea::Snapshot GameArea::Take(const ui::Control& c) const {
+FormView::Snapshot FormView::Take(const ui::Control& c) const {
   Snapshot s;
   s.visible = c.Visible;
   s.rect = QRect(c.Left, c.Top, c.Width, c.Height);
@@ -68,7 +68,7 @@ GameArea::Snapshot GameArea::Take(const ui::Control& c) const {
   return s;
 }
 
-void GameArea::RefreshChanged() {
+void FormView::RefreshChanged() {
   const auto& controls = form_.Controls();
   if (painted_.size() != controls.size()) {
     painted_.assign(controls.size(), Snapshot{});
@@ -87,7 +87,7 @@ void GameArea::RefreshChanged() {
   }
 }
 
-void GameArea::mousePressEvent(QMouseEvent* event) {
+void FormView::mousePressEvent(QMouseEvent* event) {
   if (auto button = ToButton(event->button())) {
     const QPoint pos = event->position().toPoint();
     form_.MouseDown(*button, pos.x(), pos.y());
@@ -95,17 +95,33 @@ void GameArea::mousePressEvent(QMouseEvent* event) {
   }
 }
 
-void GameArea::mouseMoveEvent(QMouseEvent* event) {
+void FormView::mouseMoveEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
   form_.MouseMove(pos.x(), pos.y());
   afterEvent_();
+}
+
+void FormView::mouseReleaseEvent(QMouseEvent* event) {
+  if (auto button = ToButton(event->button())) {
+    const QPoint pos = event->position().toPoint();
+    form_.MouseUp(*button, pos.x(), pos.y());
+    afterEvent_();
+  }
+}
+
+FormDialog::FormDialog(ui::Form& form, QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QString::fromStdU16String(form.Caption));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  view_ = new FormView(form, [this] { view_->RefreshChanged(); }, this);
+  setFixedSize(form.ClientWidth, form.ClientHeight);
+  if (form.ScreenPosition) move(form.ScreenPosition->first, form.ScreenPosition->second);
 }
 
 GameWindow::GameWindow(ui::Form& form) : form_(form) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setWindowTitle(QString::fromStdU16String(form.Caption));
-  area_ = new GameArea(form, [this] { Sync(); }, this);
+  area_ = new FormView(form, [this] { Sync(); }, this);
   setCentralWidget(area_);
   BuildMenu();
   BindTimers();

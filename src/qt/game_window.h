@@ -3,6 +3,7 @@
 // QTimer per model timer. No game rule lives here.
 #pragma once
 
+#include <QDialog>
 #include <QMainWindow>
 #include <QTimer>
 #include <map>
@@ -14,9 +15,11 @@ class QAction;
 
 namespace qtfront {
 
-class GameArea final : public QWidget {
+// Shows one toolkit window's client area and hands it the mouse: the game area of the
+// main window, and the whole of the About window.
+class FormView final : public QWidget {
  public:
-  GameArea(ui::Form& form, std::function<void()> afterEvent, QWidget* parent);
+  FormView(ui::Form& form, std::function<void()> afterEvent, QWidget* parent);
   // Schedules a repaint of just the places whose controls changed since the last call.
   void RefreshChanged();
 
@@ -24,6 +27,7 @@ class GameArea final : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   // What a control looked like when last painted: enough to tell whether it changed.
@@ -41,6 +45,16 @@ class GameArea final : public QWidget {
   std::vector<Snapshot> painted_;
 };
 
+// A modal window of the game without a menu, such as the About window.
+class FormDialog final : public QDialog {
+ public:
+  FormDialog(ui::Form& form, QWidget* parent);
+  FormView* View() const { return view_; }
+
+ private:
+  FormView* view_;
+};
+
 class GameWindow final : public QMainWindow {
  public:
   explicit GameWindow(ui::Form& form);
@@ -48,7 +62,7 @@ class GameWindow final : public QMainWindow {
   // Mirrors the model onto the screen: menu states, then a repaint. `now` repaints at
   // once (before a modal box) instead of at the next paint event.
   void Sync(bool now = false);
-  GameArea* Area() const { return area_; }
+  FormView* Area() const { return area_; }
   // Places the window in the middle of its screen.
   void Centre();
 
@@ -61,7 +75,7 @@ class GameWindow final : public QMainWindow {
   void BindTimers();
 
   ui::Form& form_;
-  GameArea* area_;
+  FormView* area_;
   std::map<ui::MenuItem*, QAction*> actions_;
   std::map<ui::Timer*, QTimer*> timers_;
 };

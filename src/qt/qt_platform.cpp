@@ -12,6 +12,7 @@
 #include <chrono>
 
 #include "qt/form_painter.h"
+#include "qt/game_window.h"
 #include "ui/file_io.h"
 
 namespace qtfront {
@@ -81,6 +82,12 @@ void QtPlatform::ShowMessage(std::u16string_view text) {
   box.setDefaultButton(ok);
   box.setEscapeButton(ok);
   box.exec();
+}
+
+void QtPlatform::ShowModalForm(ui::Form& form) {
+  if (beforeModal_) beforeModal_();
+  FormDialog dialog(form, window_);
+  dialog.exec();
 }
 
 void QtPlatform::ShellOpen(const std::string& target) {

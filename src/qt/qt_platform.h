@@ -29,6 +29,7 @@ class QtPlatform final : public ui::Platform {
   ui::ModalResult MessageDlg(std::u16string_view text, ui::MsgButtons buttons) override;
   void ShowMessage(std::u16string_view text) override;
   void ShellOpen(const std::string& target) override;
+  void ShowModalForm(ui::Form& form) override;
   bool LoadCursorFile(const std::string& path) override;
   void SetCursor(int number) override;
   int Random(int n) override;

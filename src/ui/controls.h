@@ -45,6 +45,8 @@ class Control {
   // A control without a handler swallows the event: it never reaches the window.
   MouseDownHandler OnMouseDown;
   MouseMoveHandler OnMouseMove;
+  // A left press and release over the same control.
+  std::function<void(Control* sender)> OnClick;
 };
 
 class Image final : public Control {
@@ -60,6 +62,8 @@ class Image final : public Control {
 
   // Scale the picture to the control instead of drawing it at its own size.
   bool Stretch = false;
+  // With Stretch: keep the picture's proportions, as large as fits, from the top left.
+  bool Proportional = false;
   // Leave out every pixel of the picture's bottom-left pixel's colour.
   bool Transparent = false;
 

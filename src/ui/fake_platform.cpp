@@ -35,6 +35,11 @@ bool FakePlatform::LoadCursorFile(const std::string& path) {
   return CursorLoaded;
 }
 
+void FakePlatform::ShowModalForm(Form& form) {
+  ModalForms.push_back(&form);
+  if (WhileModal) WhileModal(form);
+}
+
 void FakePlatform::SetCursor(int number) { Cursor = number; }
 
 int FakePlatform::Random(int n) {

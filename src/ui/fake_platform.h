@@ -4,10 +4,12 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "ui/form.h"
 #include "ui/platform.h"
 
 namespace ui {
@@ -24,6 +26,7 @@ class FakePlatform : public Platform {
   ModalResult MessageDlg(std::u16string_view text, MsgButtons buttons) override;
   void ShowMessage(std::u16string_view text) override;
   void ShellOpen(const std::string& target) override;
+  void ShowModalForm(Form& form) override;
   bool LoadCursorFile(const std::string& path) override;
   void SetCursor(int number) override;
   int Random(int n) override;
@@ -45,6 +48,9 @@ class FakePlatform : public Platform {
   std::vector<std::string> PicturesLoaded;  // every load request, by file path
   std::vector<Box> Boxes;
   std::vector<std::string> Opened;
+  std::vector<Form*> ModalForms;
+  // Runs while a modal window is open, as the player would act in it.
+  std::function<void(Form&)> WhileModal;
   std::vector<int> RandomArgs;
   std::string CursorFile;
   bool CursorLoaded = false;

@@ -11,6 +11,7 @@ Control* Form::ControlAt(int x, int y) const {
 }
 
 void Form::MouseDown(MouseButton button, int x, int y) {
+  pressed_ = button == MouseButton::Left ? ControlAt(x, y) : nullptr;
   if (Control* c = ControlAt(x, y)) {
     if (c->OnMouseDown) c->OnMouseDown(c, button, x - c->Left, y - c->Top);
     return;
@@ -24,6 +25,13 @@ void Form::MouseMove(int x, int y) {
     return;
   }
   if (OnMouseMove) OnMouseMove(x, y);
+}
+
+void Form::MouseUp(MouseButton button, int x, int y) {
+  Control* pressed = pressed_;
+  pressed_ = nullptr;
+  if (button != MouseButton::Left || pressed == nullptr) return;
+  if (ControlAt(x, y) == pressed && pressed->OnClick) pressed->OnClick(pressed);
 }
 
 void Form::KeyDown(int key) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,8 @@ class Form {
   // without a handler swallows it. Only presses on no control reach OnMouseDown.
   void MouseDown(MouseButton button, int x, int y);
   void MouseMove(int x, int y);
+  // Completes a press: a left release over the control that took the press clicks it.
+  void MouseUp(MouseButton button, int x, int y);
   // Every key goes to the window first (the game looks at all of them).
   void KeyDown(int key);
   // The topmost visible control at a client point, or null.
@@ -47,6 +51,8 @@ class Form {
   int ClientHeight = 0;
   Color BackColor = colors::Navy;
   Picture Icon;
+  // Where the window opens on the screen; unset: centred.
+  std::optional<std::pair<int, int>> ScreenPosition;
   ImeMode InputMode = ImeMode::Normal;
 
   std::function<void(MouseButton button, int x, int y)> OnMouseDown;
@@ -75,6 +81,7 @@ class Form {
   void AddTimer(Timer& timer) { timers_.push_back(&timer); }
 
  private:
+  Control* pressed_ = nullptr;
   std::vector<Control*> controls_;
   std::vector<MenuItem*> menu_;
   std::vector<Timer*> timers_;

@@ -12,6 +12,8 @@
 
 namespace ui {
 
+class Form;
+
 enum class MsgButtons { YesNo, YesNoCancel };
 
 // The answers of a message box, with the toolkit's numeric values.
@@ -28,6 +30,8 @@ class Platform : public TextMetrics {
   virtual ModalResult MessageDlg(std::u16string_view text, MsgButtons buttons) = 0;
   // A modal note with one OK button, captioned with the application's title.
   virtual void ShowMessage(std::u16string_view text) = 0;
+  // Shows another window of the game modally until the player closes it.
+  virtual void ShowModalForm(Form& form) = 0;
   // Hands a document path or a web address to the desktop; failures are not reported.
   virtual void ShellOpen(const std::string& target) = 0;
   // Installs the pointer file as cursor number 1; false when it cannot be loaded, in

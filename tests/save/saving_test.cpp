@@ -34,7 +34,6 @@ struct Saving : Scenario {
     ScriptQuestion(added ? 150 : 118, 3);
     Press(MouseButton::Left);
   }
-  std::string RecordPath() { return (folder.Path() / "data" / "record1.dat").string(); }
   std::string IniPath() { return (folder.Path() / "data" / "TuikaMondai.ini").string(); }
   bool Close() { return F().QueryClose(); }
   int Questions() const {

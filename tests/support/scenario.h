@@ -15,8 +15,16 @@ struct Scenario {
   ui::FakePlatform fake;
   std::unique_ptr<TForm1> form;
 
-  // Start-up as the program does it: create, then show.
+  // Start-up as the program does it: create, show, and let the title animation run to
+  // the title screen. What start-up drew from the generator is forgotten.
   TForm1& Start() {
+    Open();
+    while (form->TitleMode) form->Timer1.Tick();
+    fake.RandomArgs.clear();
+    return *form;
+  }
+  // Only create and show: the title animation has just begun.
+  TForm1& Open() {
     fake.Exe = folder.Exe();
     form = std::make_unique<TForm1>(fake);
     form->FormCreate();
@@ -43,6 +51,7 @@ struct Scenario {
     }
     return n;
   }
+  std::string RecordPath() const { return (folder.Path() / "data" / "record1.dat").string(); }
   int Falling() const {
     for (int i = 0; i < 4; ++i) {
       if (form->Tofu[i].Slot == -1) return i;

@@ -1,0 +1,136 @@
+// The menu's own commands and the About window.
+#include <gtest/gtest.h>
+
+#include "support/scenario.h"
+
+namespace {
+
+using testing_support::Scenario;
+using ui::ModalResult;
+using ui::MouseButton;
+
+TEST(LevelSwitch, TheCheckedLevelDoesNothingAndNoChangesNothing) {
+  Scenario s;
+  TForm1& f = s.Start();
+  f.N3.Click();
+  EXPECT_TRUE(s.fake.Boxes.empty());
+  s.fake.Answers = {ModalResult::No};
+  f.N4.Click();
+  EXPECT_EQ(s.fake.Boxes.at(0).Text, u"Stage1の最初からのスタートになりますが、\r「むずかしい」レベルにしますか？");
+  EXPECT_EQ(f.Level, 0);
+  EXPECT_TRUE(f.N3.Checked);
+}
+
+TEST(LevelSwitch, ResetsExactlyTheStageFieldsAndKeepsTheDraw) {
+  Scenario s;
+  TForm1& f = s.Start();
+  s.ScriptQuestion(10, 0);
+  s.Press(MouseButton::Left);
+  s.FallToTheEnd();
+  s.Press(MouseButton::Right);
+  f.Score[0] = 530;
+  f.Score[4] = 100;
+  f.Score[5] = 2;
+  f.SeikaiCount = 12;
+  f.StageStartScore = 400;
+  f.StageSeikaiCount = 8;
+  f.StageCleared = true;
+  f.AllCleared = true;
+  f.GameOver = true;
+  f.HighScore = {1300, 1500};
+  s.fake.Answers = {ModalResult::Yes};
+  f.N4.Click();
+  EXPECT_EQ(f.Level, 1);
+  EXPECT_TRUE(f.N4.Checked && !f.N3.Checked);
+  EXPECT_EQ(f.LblLevel.Caption(), u"むずかしい");
+  EXPECT_EQ(f.TofuImg[0]->Width, 48);
+  EXPECT_EQ(f.ImgTofu0.Width, 48);
+  EXPECT_EQ((std::array<int, 5>{f.Score[0], f.Score[4], f.Score[5], f.SeikaiCount, f.StageStartScore}),
+            (std::array<int, 5>{0, 0, 1, 0, 0}));
+  EXPECT_EQ(f.StageSeikaiCount, 0);
+  EXPECT_FALSE(f.StageCleared || f.AllCleared);
+  EXPECT_TRUE(f.GameOver) << "left as it was";
+  EXPECT_TRUE(f.Used[10]) << "the draw's cycle goes on";
+  EXPECT_EQ(f.UsedCount, 1);
+  EXPECT_EQ(f.LblStage.Caption(), u"Stage1");
+  EXPECT_EQ(f.LblScore.Caption(), u"0/400 ");
+  EXPECT_EQ(f.LblHighScore.Caption(), u"1500 ");
+  EXPECT_EQ(f.LblSeikaiCount.Caption(), u"正解０語");
+  EXPECT_EQ(f.LblTimeCount.Caption(), u"3\"00 ");
+}
+
+TEST(LevelSwitch, DuringTheNewBestBlinkStopsItAndTheNextClickPlays) {
+  Scenario s;
+  TForm1& f = s.Start();
+  f.Score[5] = 3;
+  f.StageStartScore = 1250;
+  s.ScriptQuestion(10, 0);
+  s.Press(MouseButton::Left);
+  for (int t = 0; t < 180; ++t) f.Timer2.Tick();
+  ASSERT_TRUE(f.RecordBlink);
+  s.fake.Answers = {ModalResult::Yes};
+  f.N4.Click();
+  EXPECT_FALSE(f.RecordBlink);
+  EXPECT_FALSE(f.Timer1.Enabled());
+  EXPECT_FALSE(f.LblBonus.Visible);
+  EXPECT_TRUE(f.LblScore.Visible);
+  s.ScriptQuestion(11, 0);
+  s.Press(MouseButton::Left);
+  EXPECT_EQ(f.Score[5], 1);
+  EXPECT_EQ(f.Score[0], 0);
+  EXPECT_TRUE(f.Timer1.Enabled());
+}
+
+TEST(HintToggle, ActsOnTheMeaningLabelAtOnceAlsoOnTheTitleScreen) {
+  Scenario s;
+  TForm1& f = s.Start();
+  ASSERT_TRUE(f.LblImi.Visible);
+  f.H1.Click();
+  EXPECT_TRUE(f.H1.Checked);
+  EXPECT_TRUE(f.HintShown);
+  f.H1.Click();
+  EXPECT_FALSE(f.H1.Checked);
+  EXPECT_FALSE(f.LblImi.Visible) << "unchecking hides the description line";
+  f.H1.Click();
+  s.ScriptQuestion(12, 1);
+  s.Press(MouseButton::Left);
+  EXPECT_TRUE(f.LblImi.Visible) << "every question starts with its meaning shown";
+  EXPECT_TRUE(f.HintShown);
+}
+
+TEST(MenuCommands, HelpOpensTheDocumentExitAsksTheCloseQuestionAboutShowsTheWindow) {
+  Scenario s;
+  TForm1& f = s.Start();
+  f.Help2.Click();
+  EXPECT_EQ(s.fake.Opened.back(), s.folder.Path().string() + "/作品について.txt");
+  int closes = 0;
+  f.CloseRequested = [&] { ++closes; };
+  f.Exit1.Click();
+  EXPECT_EQ(closes, 1);
+  f.About1.Click();
+  ASSERT_EQ(s.fake.ModalForms.size(), 1u);
+  EXPECT_EQ(s.fake.ModalForms[0], &f.Form2);
+}
+
+TEST(AboutWindow, TheLinkTurnsYellowOverItAndAquaOnlyOverTheBareWindow) {
+  Scenario s;
+  TForm2& about = s.Start().Form2;
+  EXPECT_EQ(about.Caption, u"熟語落下のバージョン情報");
+  EXPECT_EQ(about.ClientWidth, 356);
+  EXPECT_EQ(about.ClientHeight, 152);
+  EXPECT_EQ(about.ScreenPosition, std::make_pair(224, 107));
+  const ui::Label& link = about.Label2;
+  EXPECT_EQ(link.GetFont().FontColor, ui::colors::Aqua);
+  about.MouseMove(link.Left + 2, link.Top + 2);
+  EXPECT_EQ(link.GetFont().FontColor, ui::colors::Yellow);
+  about.MouseMove(about.Label1.Left + 2, about.Label1.Top + 2);
+  EXPECT_EQ(link.GetFont().FontColor, ui::colors::Yellow) << "another control leaves it yellow";
+  about.MouseMove(340, 5);
+  EXPECT_EQ(link.GetFont().FontColor, ui::colors::Aqua);
+  about.MouseDown(ui::MouseButton::Left, link.Left + 2, link.Top + 2);
+  about.MouseUp(ui::MouseButton::Left, link.Left + 3, link.Top + 3);
+  ASSERT_EQ(s.fake.Opened.size(), 1u);
+  EXPECT_EQ(s.fake.Opened[0].rfind("https://", 0), 0u);
+}
+
+}  // namespace
