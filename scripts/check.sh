@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# One command for developers and CI: install what is missing, build, run every test.
+# One command for developers and CI: install what is missing, build, run every test;
+# then the same suite again built with AddressSanitizer and UndefinedBehaviorSanitizer,
+# which also runs each fuzz target for 10,000 inputs.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/deps.sh"
 bash "$root/scripts/build.sh"
-cd "$root/build"
-ctest --output-on-failure -j"$(nproc)"
+(cd "$root/build" && ctest --output-on-failure -j"$(nproc)")
+
+cd "$root"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j"$(nproc)"
+ctest --preset asan -j"$(nproc)"

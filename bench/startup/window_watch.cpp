@@ -1,7 +1,9 @@
 // Starts a program and reports, from the X server's side, when its first top-level window
 // is mapped: the time from the fork to the MapNotify, the CPU the process used while it
 // then sat idle, and its peak resident memory. Prints one line of key=value pairs.
-// Usage: window_watch IDLE_SECONDS PROGRAM [ARGS...]   (DISPLAY must be set)
+// Usage: window_watch SETTLE_SECONDS IDLE_SECONDS PROGRAM [ARGS...]   (DISPLAY must be set)
+// The idle CPU is measured over IDLE_SECONDS, starting SETTLE_SECONDS after the window
+// was shown (for the game: once its title animation has ended).
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -37,11 +39,12 @@ long CpuTicks(pid_t pid) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: window_watch IDLE_SECONDS PROGRAM [ARGS...]\n");
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: window_watch SETTLE_SECONDS IDLE_SECONDS PROGRAM [ARGS...]\n");
     return 2;
   }
-  const double idleSeconds = std::atof(argv[1]);
+  const double settleSeconds = std::atof(argv[1]);
+  const double idleSeconds = std::atof(argv[2]);
   xcb_connection_t* conn = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(conn)) {
     std::fprintf(stderr, "window_watch: cannot connect to the X server\n");
@@ -55,7 +58,7 @@ int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = fork();
   if (pid == 0) {
-    execvp(argv[2], argv + 2);
+    execvp(argv[3], argv + 3);
     _exit(127);
   }
 
@@ -73,8 +76,8 @@ int main(int argc, char** argv) {
     std::free(ev);
   }
 
-  // Let start-up finish its first paint, then measure what the idle window costs.
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // Let start-up finish, then measure what the idle window costs.
+  std::this_thread::sleep_for(std::chrono::duration<double>(settleSeconds));
   const long before = CpuTicks(pid);
   std::this_thread::sleep_for(std::chrono::duration<double>(idleSeconds));
   const long after = CpuTicks(pid);

@@ -3,6 +3,13 @@
 
 #include <string_view>
 
+namespace app {
+
+// Names the desktop entry, the icon, the metadata and the player's data folder.
+inline constexpr std::string_view kAppId = "org.example.jukugorakka";
+
+}  // namespace app
+
 namespace app::files {
 
 inline constexpr std::string_view TomeiCur = "data/tomei.cur";  // the see-through play pointer

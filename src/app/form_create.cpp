@@ -18,6 +18,7 @@ std::string FolderWithDelimiter(const std::string& exeName) {
 void TForm1::FormCreate() {
   InputMode = ui::ImeMode::Disable;
   AppPath = FolderWithDelimiter(Env.ExeName());
+  ChooseUserPath();
   // A missing pointer file leaves cursor 1 as the default arrow; nothing is said.
   Env.LoadCursorFile(DataPath(app::files::TomeiCur));
   ReadRecordFile();

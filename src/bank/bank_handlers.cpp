@@ -10,7 +10,9 @@
 #include "ui/file_io.h"
 
 void TForm1::LoadTuikaMondai() {
-  const std::string path = DataPath(app::files::TuikaText);
+  // The player's own copy when the game keeps its files apart from the program.
+  std::string path = UserFilePath(app::files::TuikaText);
+  if (!ui::FileExists(path)) path = DataPath(app::files::TuikaText);
   if (!ui::FileExists(path)) return;
   auto bytes = ui::ReadFileBytes(path);
   if (!bytes) {
@@ -41,5 +43,12 @@ void TForm1::PickQuestion() {
   CurJukugo = QNo < bank::kBuiltinIdiomCount ? Jukugo[QNo + 1] : TuikaJukugo[QNo - bank::kBuiltinIdiomCount];
 }
 
-// Hands the file to the desktop's editor; a missing file is not created.
-void TForm1::A1Click() { OpenDocument(app::files::TuikaText); }
+// Hands the file to the desktop's editor; a missing file is not created. When the game
+// keeps its files in the player's data folder, the player edits a copy of the shipped
+// file there, made on first use.
+void TForm1::A1Click() {
+  const std::string own = UserFilePath(app::files::TuikaText);
+  const std::string shipped = DataPath(app::files::TuikaText);
+  if (own != shipped && !ui::FileExists(own) && ui::FileExists(shipped)) ui::CopyFileTo(shipped, own);
+  Env.ShellOpen(ui::FileExists(own) ? own : shipped);
+}

@@ -49,7 +49,7 @@ void TForm1::StartQuestion() {
     LblYomi.SetCaption(Yomi[QNo + 1]);
   } else if (saved) {
     // The added question comes from the saved text, not from today's added-questions file.
-    ui::IniFile ini(DataPath(app::files::TuikaIni));
+    ui::IniFile ini(UserFilePath(app::files::TuikaIni));
     CurJukugo = ini.ReadString("TuikaMondai", "Jukugo", u"熟語落下");
     LblImi.SetCaption(ini.ReadString("TuikaMondai", "Imi", u""));
     LblYomi.SetCaption(ini.ReadString("TuikaMondai", "Yomi", u"じゅくごらっか"));

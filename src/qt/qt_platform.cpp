@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QUrl>
 #include <chrono>
 
@@ -129,6 +130,10 @@ void QtPlatform::Randomize() {
 }
 
 std::string QtPlatform::ExeName() { return QCoreApplication::applicationFilePath().toStdString(); }
+
+std::string QtPlatform::UserDataFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString();
+}
 
 ui::Size QtPlatform::TextExtent(const ui::Font& font, std::u16string_view text) {
   const QFontMetrics metrics(ToQFont(font));

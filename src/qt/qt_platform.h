@@ -15,7 +15,7 @@
 
 namespace qtfront {
 
-class QtPlatform final : public ui::Platform {
+class QtPlatform : public ui::Platform {
  public:
   QtPlatform();
   ~QtPlatform() override;
@@ -35,6 +35,7 @@ class QtPlatform final : public ui::Platform {
   int Random(int n) override;
   void Randomize() override;
   std::string ExeName() override;
+  std::string UserDataFolder() override;
   ui::Size TextExtent(const ui::Font& font, std::u16string_view text) override;
 
  private:

@@ -6,7 +6,7 @@
 #include "ui/file_io.h"
 
 void TForm1::ReadRecordFile() {
-  const std::string path = DataPath(app::files::Record);
+  const std::string path = UserFilePath(app::files::Record);
   std::optional<std::string> bytes;
   if (ui::FileExists(path)) {
     bytes = ui::ReadFileBytes(path, save::kSaveRecSize);

@@ -16,7 +16,7 @@ void TForm1::ShowWriteError(const std::string& path, const std::string& reason) 
 }
 
 bool TForm1::WriteRecordFile() {
-  const std::string path = DataPath(app::files::Record);
+  const std::string path = UserFilePath(app::files::Record);
   const auto image = save::PackSaveRec(SaveRec);
   std::string error;
   if (!ui::WriteFileAtomically(path, std::string(image.begin(), image.end()), &error)) {
@@ -56,7 +56,7 @@ bool TForm1::SaveGame() {
   if (QNo >= 150 && QuestionActive) {
     // The question in play as the player sees it, whatever the added-questions file
     // says today.
-    ui::IniFile ini(DataPath(app::files::TuikaIni));
+    ui::IniFile ini(UserFilePath(app::files::TuikaIni));
     std::string error;
     if (!ini.WriteStrings("TuikaMondai",
                           {{"Jukugo", CurJukugo}, {"Imi", LblImi.Caption()}, {"Yomi", LblYomi.Caption()}},

@@ -32,12 +32,14 @@ class FakePlatform : public Platform {
   int Random(int n) override;
   void Randomize() override { ++RandomizeCount; }
   std::string ExeName() override { return Exe; }
+  std::string UserDataFolder() override { return DataHome; }
   // Deterministic metrics: a character below U+0100 is half the font height wide, any
   // other character the full height; a line is the font height tall.
   Size TextExtent(const Font& font, std::u16string_view text) override;
 
   // Script.
   std::string Exe = "/nonexistent/jukugo-rakka";
+  std::string DataHome = "/nonexistent/share";
   // Next values of Random. Once they run out, a fixed-seed generator answers uniformly,
   // as the real one would, so that draws that reject and retry always end.
   std::deque<int> RandomScript;

@@ -62,6 +62,22 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 }  // namespace
 
+bool CanCreateFileIn(const std::string& folder) {
+  std::string tmpl = folder + "/.write-test.XXXXXX";
+  std::vector<char> name(tmpl.begin(), tmpl.end());
+  name.push_back('\0');
+  int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  ::close(fd);
+  ::unlink(name.data());
+  return true;
+}
+
+bool CopyFileTo(const std::string& from, const std::string& to) {
+  auto bytes = ReadFileBytes(from);
+  return bytes && WriteFileAtomically(to, *bytes, nullptr);
+}
+
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
   auto fail = [&](const char* what) {
     if (error) *error = std::string(what) + ": " + std::strerror(errno);

@@ -13,6 +13,13 @@ bool FileExists(const std::string& path);
 std::optional<std::string> ReadFileBytes(const std::string& path,
                                          std::size_t maxBytes = static_cast<std::size_t>(-1));
 
+// Whether a file can really be created in the folder (permission bits are not trusted:
+// root passes them, a read-only mount does not). Leaves nothing behind.
+bool CanCreateFileIn(const std::string& folder);
+
+// Copies a file whole; false when it cannot be read or written.
+bool CopyFileTo(const std::string& from, const std::string& to);
+
 // Replaces the file's content so that it is, at every moment, either the whole old
 // content or the whole new one: a temporary file in the same folder is written, flushed
 // to the disk and renamed over the old one. On failure nothing of the old file changes,

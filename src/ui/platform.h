@@ -45,6 +45,9 @@ class Platform : public TextMetrics {
   virtual void Randomize() = 0;
   // Full path of the running executable.
   virtual std::string ExeName() = 0;
+  // The player's own data folder ($XDG_DATA_HOME, by default ~/.local/share), without a
+  // trailing "/": where the game keeps its files when its own folder is read-only.
+  virtual std::string UserDataFolder() = 0;
 };
 
 }  // namespace ui

@@ -1,13 +1,12 @@
 // Scenarios of saving: the Save command, the close question and what they leave on disk.
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
+
 #include <csignal>
-#include <unistd.h>
 
 #include "save/save_record.h"
+#include "support/child_process.h"
 #include "support/scenario.h"
 #include "ui/cp932.h"
 #include "ui/file_io.h"
@@ -202,26 +201,10 @@ TEST(SaveCommand, IsRefusedOnTheTitleScreenAndAfterTheThirdStage) {
 
 enum class Fault { MissingFolder, ReadOnlyFolder, FullDisk };
 
-// Runs `body` in a child process so that limits and mounts stay there; the child's
-// exit status carries the verdict of its assertions.
-template <typename Body>
-void InChild(Body body) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    body();
-    _exit(::testing::Test::HasFailure() ? 1 : 0);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "this machine allows no read-only mount";
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-}
-
 class SaveFaults : public ::testing::TestWithParam<Fault> {};
 
 TEST_P(SaveFaults, TellThePlayerNameTheFileKeepTheOldOneAndKeepTheWindowOpen) {
-  InChild([] {
+  testing_support::InChild([] {
     Saving s;
     TForm1& f = s.F();
     const std::string data = (s.folder.Path() / "data").string();
@@ -232,12 +215,7 @@ TEST_P(SaveFaults, TellThePlayerNameTheFileKeepTheOldOneAndKeepTheWindowOpen) {
         std::filesystem::remove_all(data);
         break;
       case Fault::ReadOnlyFolder:
-        if (geteuid() != 0) {
-          chmod(data.c_str(), 0555);
-        } else if (unshare(CLONE_NEWNS) != 0 || mount(data.c_str(), data.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
-                   mount(nullptr, data.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
-          _exit(77);
-        }
+        testing_support::MakeReadOnly(data);
         break;
       case Fault::FullDisk: {
         signal(SIGXFSZ, SIG_IGN);

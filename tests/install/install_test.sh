@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Installs the built game into a throw-away prefix and checks what a desktop expects of
+# it: the program folder with its data, a launcher, a valid .desktop file and AppStream
+# metadata, and the icon in every hicolor size, all named by one id. Then the installed
+# launcher starts the game in a real X server.
+set -euo pipefail
+build="$1"
+id=org.example.jukugorakka
+prefix="$(mktemp -d)"
+work="$(mktemp -d)"
+cleanup() {
+  [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$prefix" "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+program="$prefix/lib/jukugo-rakka"
+for f in jukugo-rakka data/Title.bmp data/tomei.cur data/seikai.wav 追加問題.txt 作品について.txt; do
+  [ -e "$program/$f" ] || fail "missing $program/$f"
+done
+[ -x "$prefix/bin/jukugo-rakka" ] || fail "no launcher in bin/"
+[ -f "$prefix/share/applications/$id.desktop" ] || fail "no .desktop file"
+[ -f "$prefix/share/metainfo/$id.metainfo.xml" ] || fail "no metainfo"
+for size in 16 22 24 32 48 64 128 256; do
+  icon="$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png"
+  [ -f "$icon" ] || fail "no ${size}px icon"
+  [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "the ${size}px icon has another size"
+done
+desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$id.metainfo.xml" >"$work/appstream.log" 2>&1 ||
+  { cat "$work/appstream.log"; fail "appstreamcli validate"; }
+
+# The launcher starts the installed program, from any working folder.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb XDG_DATA_HOME="$work/share"
+(cd / && exec "$prefix/bin/jukugo-rakka") >"$work/game.log" 2>&1 &
+game_pid=$!
+timeout 30 xdotool search --sync --onlyvisible --name '^熟語落下$' >/dev/null || fail "the installed game shows no window"
+echo "installed into $prefix: program folder, launcher, desktop file, metainfo and 8 icon sizes; the launcher starts the game"
