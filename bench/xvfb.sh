@@ -1,7 +1,7 @@
 # Sourced by the measuring scripts: starts a private Xvfb on a free display, exports
 # DISPLAY, and gives a scratch folder $work; both go away when the script exits.
 work="$(mktemp -d)"
-trap 'kill "${xvfb_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill "${xvfb_pid:-}" 2>/dev/null; wait "${xvfb_pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!

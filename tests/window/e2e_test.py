@@ -375,7 +375,10 @@ def main():
                 if not any(name.endswith(".png") for name in os.listdir(OUT)):
                     keep_screenshot("failure-" + scenario.__name__)
     finally:
-        xvfb.kill()
+        # A clean stop lets the server remove its socket and lock; a killed one leaves
+        # them behind for the next server that picks the same display.
+        xvfb.terminate()
+        xvfb.wait()
     print("%d passed, %d failed" % (passed, failed))
     return 1 if failed else 0
 
