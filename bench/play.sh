@@ -18,9 +18,14 @@ step_us=$(QT_QPA_PLATFORM=offscreen "$build/play_step_bench" --benchmark_repetit
   --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
   grep '_median' | cut -d, -f3 | awk '{printf "%.0f", $1}')
 
+# A program folder of its own, so that pictures and sounds load as they do for a player.
+mkdir -p "$work/program"
+cp "$build/falling_cpu" "$work/program/"
+cp -r "$root/data" "$work/program/data"
+
 rows=""
 for interval in 27 39 50; do
-  for _ in $(seq "$runs"); do QT_QPA_PLATFORM=xcb "$build/falling_cpu" "$interval" "$ticks" 2>/dev/null; done >"$work/$interval.txt"
+  for _ in $(seq "$runs"); do QT_QPA_PLATFORM=xcb "$work/program/falling_cpu" "$interval" "$ticks" 2>/dev/null; done >"$work/$interval.txt"
   cpu=$(field cpu_percent <"$work/$interval.txt" | median)
   err=$(field mean_error_percent <"$work/$interval.txt" | median)
   p99=$(field p99_error_ms <"$work/$interval.txt" | median)

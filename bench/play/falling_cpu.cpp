@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
     last = now;
     play();
     if (periods.size() >= wanted) {
-      app.quit();
+      // Leaves the event loop without closing the window, which would ask to save.
+      QCoreApplication::exit(0);
     } else if (!form.Timer1.Enabled()) {
       QTimer::singleShot(0, nextQuestion);
     }
