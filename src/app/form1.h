@@ -84,6 +84,9 @@ class TForm1 : public ui::Form, public game::GameState {
   void ShowScore();
   void ShowSeikaiCount();
   void ShowTimeLeft();
+  // "Stage" and the stage number; the best score of the current level and a blank.
+  void ShowStage();
+  void ShowHighScore();
 
   // Data files: each way the game uses a file of its folder, by relative name.
   std::string DataPath(std::string_view relativeName) const;
@@ -167,6 +170,10 @@ class TForm1 : public ui::Form, public game::GameState {
   void TitleFrame();
   void TitleEnd();
   void SwitchLevel(int level);
+  // The level's check mark, its name in LblLevel and its block width.
+  void ShowLevel(int level);
+  // The items usable only while no stage is being played: A1, Help1, N3 and N4.
+  void EnableOffPlayMenus(bool on);
   void StageEnd();
   void RecordBlinkStep();
   // Writes the whole save image to the record file; false after an error box.

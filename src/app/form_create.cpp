@@ -1,7 +1,6 @@
 // Start-up of the main window: what runs once between building the layout and showing it.
 #include "app/data_files.h"
 #include "app/form1.h"
-#include "ui/text.h"
 
 namespace {
 
@@ -22,7 +21,7 @@ void TForm1::FormCreate() {
   // A missing pointer file leaves cursor 1 as the default arrow; nothing is said.
   Env.LoadCursorFile(DataPath(app::files::TomeiCur));
   ReadRecordFile();
-  LblHighScore.SetCaption(ui::IntToStr(HighScore[0]) + u" ");
+  ShowHighScore();  // Level is still 0: the easy level's best score
   CreateSprites();
   LblMsg.SetCaption(u"左クリックでゲームスタート・Escキーでゲーム終了");
   Score[1] = 400;

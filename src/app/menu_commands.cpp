@@ -2,22 +2,29 @@
 #include "app/data_files.h"
 #include "app/form1.h"
 #include "game/captions.h"
-#include "ui/text.h"
+
+namespace {
+const char16_t* LevelName(int level) { return level == 0 ? u"やさしい" : u"むずかしい"; }
+}  // namespace
+
+void TForm1::ShowLevel(int level) {
+  N3.Checked = level == 0;
+  N4.Checked = level == 1;
+  LblLevel.SetCaption(LevelName(level));
+  SetTofuWidth(level == 0 ? 40 : 48);
+}
+
+void TForm1::EnableOffPlayMenus(bool on) { A1.Enabled = Help1.Enabled = N3.Enabled = N4.Enabled = on; }
 
 void TForm1::SwitchLevel(int level) {
-  ui::MenuItem& item = level == 0 ? N3 : N4;
-  ui::MenuItem& other = level == 0 ? N4 : N3;
-  const std::u16string name = level == 0 ? u"やさしい" : u"むずかしい";
-  if (item.Checked) return;
-  if (Env.MessageDlg(u"Stage1の最初からのスタートになりますが、\r「" + name + u"」レベルにしますか？",
+  if ((level == 0 ? N3 : N4).Checked) return;
+  if (Env.MessageDlg(std::u16string(u"Stage1の最初からのスタートになりますが、\r「") + LevelName(level) +
+                         u"」レベルにしますか？",
                      ui::MsgButtons::YesNo) != ui::ModalResult::Yes) {
     return;
   }
-  item.Checked = true;
-  other.Checked = false;
   Level = level;
-  LblLevel.SetCaption(name);
-  SetTofuWidth(level == 0 ? 40 : 48);
+  ShowLevel(level);
 
   // Back to the start of stage 1; the draw's cycle, GameOver and a falling question stay.
   AllCleared = false;
@@ -35,9 +42,9 @@ void TForm1::SwitchLevel(int level) {
     LblScore.Visible = true;
   }
 
-  LblStage.SetCaption(u"Stage" + ui::IntToStr(Score[5]));
+  ShowStage();
   ShowScore();
-  LblHighScore.SetCaption(ui::IntToStr(HighScore[Level]) + u" ");
+  ShowHighScore();
   ShowSeikaiCount();
   LblTimeCount.SetCaption(game::TimeLeftCaption(0));
 }

@@ -2,7 +2,6 @@
 // the title screen, where a saved game is offered or a new game is prepared.
 #include "app/data_files.h"
 #include "app/form1.h"
-#include "ui/text.h"
 
 namespace {
 constexpr std::u16string_view kTitle = u"熟語落下";
@@ -87,9 +86,9 @@ void TForm1::NewGameSetup() {
 }
 
 void TForm1::TitleScreenLabels() {
-  LblStage.SetCaption(u"Stage" + ui::IntToStr(Score[5]));
+  ShowStage();
   ShowScore();
-  LblHighScore.SetCaption(ui::IntToStr(HighScore[Level]) + u" ");
+  ShowHighScore();
   G1.Enabled = true;
   A1.Enabled = true;
   Help1.Enabled = true;

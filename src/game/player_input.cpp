@@ -2,7 +2,6 @@
 // show the hint, end the stage-over display, and move the board with the pointer.
 #include "app/form1.h"
 #include "game/motion.h"
-#include "ui/text.h"
 
 namespace {
 
@@ -28,7 +27,7 @@ void TForm1::FormMouseDown(ui::Control*, ui::MouseButton Button, int, int) {
     Timer2.SetEnabled(false);
     Env.SetCursor(0);
     Playing = false;
-    A1.Enabled = Help1.Enabled = N3.Enabled = N4.Enabled = true;
+    EnableOffPlayMenus(true);
   }
 
   if (Button == ui::MouseButton::Left && Score[4] < kStageSeconds && (Resumed || !QuestionActive)) {
@@ -50,7 +49,7 @@ void TForm1::FormMouseDown(ui::Control*, ui::MouseButton Button, int, int) {
           } else {
             ++Score[5];
           }
-          LblStage.SetCaption(u"Stage" + ui::IntToStr(Score[5]));
+          ShowStage();
         } else {
           GameOver = false;
           Score[0] = StageStartScore;
@@ -66,7 +65,7 @@ void TForm1::FormMouseDown(ui::Control*, ui::MouseButton Button, int, int) {
     Resumed = false;
     QuestionActive = true;
     ShowTimeLeft();
-    A1.Enabled = Help1.Enabled = N3.Enabled = N4.Enabled = false;
+    EnableOffPlayMenus(false);
     JustSaved = false;
     Timer1.SetEnabled(true);
   }

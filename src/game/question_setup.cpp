@@ -4,7 +4,6 @@
 #include "app/form1.h"
 #include "game/motion.h"
 #include "ui/ini_file.h"
-#include "ui/text.h"
 
 void TForm1::PlaceTofuLabel(int i) {
   const ui::Image& img = *TofuImg[i];
@@ -31,7 +30,7 @@ void TForm1::StartQuestion() {
   LblScore.Visible = true;
   ImgRogo.Visible = false;
   LblSeikaiCount.Visible = true;
-  LblHighScore.SetCaption(ui::IntToStr(HighScore[Level]) + u" ");
+  ShowHighScore();
   LblHighScore.Visible = true;
   Label2.Visible = true;
   Timer1.SetEnabled(false);

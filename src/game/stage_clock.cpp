@@ -21,7 +21,7 @@ void TForm1::StageEnd() {
   QuestionActive = false;
   Env.SetCursor(0);
   LblMsg.SetCaption(u"マウスの中央ボタンかSpaceキーを押してください。");
-  A1.Enabled = Help1.Enabled = N3.Enabled = N4.Enabled = true;
+  EnableOffPlayMenus(true);
 
   // A block still in the air is neither judged nor scored; a landed one stays.
   for (int k = 0; k < 4; ++k) {

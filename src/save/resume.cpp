@@ -42,15 +42,5 @@ void TForm1::Restore() {
   Timer1.SetInterval(r.Interval);
   QuestionActive = r.QuestionActive != 0;
   Level = r.Level;
-  if (Level == 0) {
-    SetTofuWidth(40);
-    N3.Checked = true;
-    N4.Checked = false;
-    LblLevel.SetCaption(u"やさしい");
-  } else if (Level == 1) {
-    SetTofuWidth(48);
-    N4.Checked = true;
-    N3.Checked = false;
-    LblLevel.SetCaption(u"むずかしい");
-  }
+  if (Level == 0 || Level == 1) ShowLevel(Level);
 }
