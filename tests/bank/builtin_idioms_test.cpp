@@ -53,7 +53,9 @@ TEST(BuiltinIdioms, FixedRowsReadExactlyAsWritten) {
       {1, u"挙措進退", u"きょそしんたい", u"日常のちょっとした動作、身のこなし"},
       {100, u"焼肉定食", u"やきにくていしょく", u"食堂のメニューの一つ"},
       {101, u"水戸黄門", u"みとこうもん", u"江戸時代の大名の一人の別名"},
+      {102, u"無芸大食", u"むげいたいしょく", u"これといった特技もないのに、食べることだけは人並み以上であること"},
       {133, u"虚々実々", u"きょきょじつじつ", u"計略や秘術の限りを尽くして戦うさま"},
+      {146, u"誇大妄想", u"こだいもうそう", u"自分の能力や地位などを実際よりはるかに高く思い込むこと"},
       {150, u"試行錯誤", u"しこうさくご", u"ある目的を達成しようと、試みと失敗とを繰り返しながら進んでいくこと"},
   };
   for (const Row& r : rows) {
@@ -61,6 +63,34 @@ TEST(BuiltinIdioms, FixedRowsReadExactlyAsWritten) {
     EXPECT_EQ(e.Jukugo, r.jukugo);
     EXPECT_EQ(e.Yomi, r.yomi);
     EXPECT_EQ(e.Imi, r.imi);
+  }
+}
+
+// The saved game indexes this table by position (drawn flags, question numbers), so the
+// idioms' order is part of the file format: moving, inserting or removing one would make
+// every saved game point at other questions.
+TEST(BuiltinIdioms, IdiomsStayInTheOrderSavedGamesIndex) {
+  // Ten idioms per line, entries 1 to 150.
+  const std::u16string_view expected[] = {
+      u"挙措進退気宇壮大半死半生千紫万紅剛毅木訥一心不乱海千山千同床異夢付和雷同縦横無尽",
+      u"勢力伯仲浅学非才奇想天外月下氷人行雲流水全知全能人面獣心余裕綽々羊頭狗肉阿鼻叫喚",
+      u"急転直下牛飲馬食人跡未踏順風満帆五里霧中三拝九拝巧言令色沈思黙考清廉潔白有為転変",
+      u"雲散霧消空理空論群雄割拠軽挙妄動面従腹背無病息災無為無策大器晩成大言壮語意志薄弱",
+      u"以心伝心紆余曲折切磋琢磨千客万来前人未踏隔靴掻痒我田引水画竜点睛喜色満面疑心暗鬼",
+      u"喜怒哀楽孤立無援言語道断荒唐無稽枝葉末節頑固一徹旧態依然馬耳東風拍手喝采千載一遇",
+      u"閑話休題興味津々旭日昇天公平無私時代錯誤終始一貫粗製濫造創意工夫温故知新気息奄々",
+      u"博覧強記絶体絶命不撓不屈物情騒然一触即発一心同体栄枯盛衰栄耀栄華二律背反破顔一笑",
+      u"博学多才一宿一飯一騎当千一挙両得一刻千金有象無象一気呵成不言実行夫唱婦随二股膏薬",
+      u"天涯孤独電光石火天下泰平平穏無事平身低頭変幻自在傍若無人茫然自失満身創痍焼肉定食",
+      u"水戸黄門無芸大食大同小異右往左往曖昧模糊悪戦苦闘悪口雑言暗中模索異口同音一期一会",
+      u"一日千秋一念発起一網打尽一目瞭然一蓮托生一喜一憂一切合切一世一代一石二鳥一刀両断",
+      u"円満具足岡目八目音信不通快刀乱麻偕老同穴臥薪嘗胆勧善懲悪完全無欠艱難辛苦危機一髪",
+      u"起死回生起承転結虚々実々欣喜雀躍金科玉条苦心惨憺乾坤一擲権謀術数厚顔無恥呉越同舟",
+      u"孤軍奮闘虎視眈々後生大事古色蒼然五臓六腑誇大妄想才色兼備三々五々自画自賛試行錯誤",
+  };
+  for (std::size_t i = 0; i < kBuiltinIdioms.size(); ++i) {
+    std::u16string_view want = expected[i / 10].substr((i % 10) * 4, 4);
+    EXPECT_EQ(kBuiltinIdioms[i].Jukugo, want) << "entry " << i + 1;
   }
 }
 

@@ -90,6 +90,64 @@ TEST(QuestionSetUp, BonusBlockBringsItsPictureCaptionAndSoundForOneQuestion) {
   EXPECT_FALSE(f.BonusTofu);
 }
 
+TEST(QuestionSetUp, FromTwoHundredPointsTheSetUpDrawsStepIntervalAndMotionInThatOrder) {
+  // Easy level: the falling block starts at 265 + the start draw, so 247 and above lie in
+  // the right third (x >= 512), where a straight drift turns to the left.
+  struct Row {
+    int points;
+    int stepDraw, intervalDraw, motion, direction;  // direction: -1 when not drawn
+    std::vector<int> ranges;                         // the n of every Random(n), in order
+    int dx;
+    unsigned interval;
+    int pattern;
+  };
+  const Row rows[] = {
+      {200, 2, 4, 0, -1, {150, 4, 20, 318, 5, 10, 3}, -3, 44, 1},   // right third: drifts left
+      {500, 9, 0, 0, -1, {150, 4, 20, 318, 10, 12, 3}, 11, 46, 0},  // step 11 > 8: shakes
+      {1000, 3, 15, 1, 0, {150, 4, 20, 318, 20, 16, 3, 2}, -7, 27, 2},  // turns once, starts left
+      {1000, 19, 0, 1, 1, {150, 4, 20, 318, 20, 16, 3}, 23, 42, 0},  // step 23 > 10: shakes
+  };
+  for (const Row& r : rows) {
+    Scenario s;
+    s.Start();
+    TForm1& f = s.F();
+    f.Score[0] = r.points;
+    f.StageStartScore = r.points;
+    for (int v : {118, 3, 1, 300, r.stepDraw, r.intervalDraw, r.motion}) s.fake.RandomScript.push_back(v);
+    if (r.direction >= 0) s.fake.RandomScript.push_back(r.direction);
+    s.Press(MouseButton::Left);
+    SCOPED_TRACE("points " + std::to_string(r.points) + " step draw " + std::to_string(r.stepDraw));
+    EXPECT_EQ(s.fake.RandomArgs, r.ranges);
+    EXPECT_EQ(f.Tofu[3].Dx, r.dx);
+    EXPECT_EQ(f.Timer1.Interval(), r.interval);
+    EXPECT_EQ(f.MovePattern, r.pattern);
+    const int start = f.TofuImg[3]->Left;
+    EXPECT_EQ(start, 565);
+    s.Tick();
+    // The first frame moves by the step; a shaking block negates it first.
+    EXPECT_EQ(f.TofuImg[3]->Left, start + (r.pattern == 0 ? -r.dx : r.dx));
+  }
+}
+
+TEST(FrameStep, TheReadingSitsUnderTheCircleAfterARightAnswerAndAboveTheIdiomAfterAWrongOne) {
+  for (const bool right : {true, false}) {
+    Play p(right ? 3 : 0);
+    TForm1& f = p.F();
+    p.Put(f.ImgIta.Left + 330, 100);
+    p.FallToTheEnd();
+    ASSERT_TRUE(p.Landed());
+    EXPECT_TRUE(f.LblYomi.Visible);
+    EXPECT_EQ(f.LblYomi.Caption(), u"いっせきにちょう");
+    if (right) {
+      EXPECT_EQ(f.LblYomi.Left, f.LblHantei.Left + 8);
+      EXPECT_EQ(f.LblYomi.Top, f.LblHantei.Top + 95);
+    } else {
+      EXPECT_EQ(f.LblYomi.Left, f.LblSeikai.Left);
+      EXPECT_EQ(f.LblYomi.Top, f.LblSeikai.Top - 30);
+    }
+  }
+}
+
 TEST(FrameStep, ACollisionNeedsTheLowerEdgeAtTheBoardAndLeftsWithinTheBlockWidth) {
   struct Row {
     int offset;  // falling Left minus the right-most resting block's Left

@@ -1,6 +1,7 @@
 // Scenarios of the stage clock and the stage results.
 #include <gtest/gtest.h>
 
+#include "bank/builtin_idioms.h"
 #include "save/save_record.h"
 #include "support/scenario.h"
 #include "ui/file_io.h"
@@ -89,6 +90,36 @@ TEST(StageResults, TheTargetItselfClearsAndOnePointLessIsGameOver) {
     if (r.cleared) {
       EXPECT_EQ(f.StageStartScore, r.points);
     }
+  }
+}
+
+TEST(StageResults, AClearedFirstStageLeadsThroughTheStageOverDisplayIntoStage2) {
+  for (const bool bySpace : {false, true}) {
+    Stage s(1, 430);
+    TForm1& f = s.F();
+    f.Score[0] = 430;
+    s.RunOut();
+    ASSERT_TRUE(f.StageCleared);
+    EXPECT_EQ(f.LblMsg.Caption(), u"マウスの中央ボタンかSpaceキーを押してください。");
+    if (bySpace) {
+      f.KeyDown(ui::keys::Space);
+    } else {
+      s.Press(MouseButton::Middle);
+    }
+    EXPECT_EQ(f.Score[4], 0);
+    EXPECT_EQ(f.LblMsg.Caption(), u"どこかを左クリックしてください。");
+    EXPECT_EQ(f.LblStage.Caption(), u"Stage1") << "the stage changes only with the next left click";
+
+    s.ScriptQuestion(5, 2);
+    s.Press(MouseButton::Left);
+    EXPECT_EQ(f.Score[5], 2);
+    EXPECT_EQ(f.LblStage.Caption(), u"Stage2");
+    EXPECT_FALSE(f.StageCleared);
+    EXPECT_TRUE(f.Playing && f.Timer2.Enabled() && f.Timer1.Enabled());
+    EXPECT_EQ(f.Score[0], 430) << "the points carry over into the next stage";
+    EXPECT_EQ(f.LblScore.Caption(), u"430/800 ");
+    EXPECT_EQ(f.LblTimeCount.Caption(), u"3\"00 ");
+    EXPECT_EQ(f.CurJukugo, bank::kBuiltinIdioms[5].Jukugo);
   }
 }
 
