@@ -30,7 +30,7 @@ def foreign_folder():
     return base, folder
 
 
-def scenario_non_utf8_folder():
+def a_folder_named_in_cp932_holds_the_programs_data_and_saved_game():
     base, folder = foreign_folder()
     try:
         game = e2e.Game(None, folder)
@@ -53,12 +53,13 @@ def scenario_non_utf8_folder():
         shutil.rmtree(base)
 
 
-def scenario_no_path():
+def without_its_path_the_program_says_so_and_stops():
     """With an empty /proc the program cannot learn its path: one line on standard error,
     a box, and exit status 1 once the box is closed."""
     if os.geteuid() != 0 or shutil.which("unshare") is None:
-        print("skip the hidden /proc: it needs root for a mount namespace")
-        return
+        return "it needs root for a mount namespace"
+    if os.environ.get("JUKUGO_SANITIZED"):
+        return "the sanitizers' run-time needs /proc itself"
     log = os.path.join(OUT, "no-path.log")
     with open(log, "w") as out:
         proc = subprocess.Popen(["unshare", "--mount", "--propagation", "private", "sh", "-c",
@@ -91,10 +92,11 @@ def main():
                       XDG_DATA_HOME=tempfile.mkdtemp(prefix="jukugo-share-"))
     failed = 0
     try:
-        for scenario in (scenario_non_utf8_folder, scenario_no_path):
+        for scenario in (a_folder_named_in_cp932_holds_the_programs_data_and_saved_game,
+                         without_its_path_the_program_says_so_and_stops):
             try:
-                scenario()
-                print("ok   %s" % scenario.__name__)
+                skipped = scenario()
+                print("skip %s: %s" % (scenario.__name__, skipped) if skipped else "ok   %s" % scenario.__name__)
             except e2e.Failure as e:
                 failed += 1
                 print("FAIL %s: %s" % (scenario.__name__, e))
