@@ -81,29 +81,35 @@ def tree(root):
     return found
 
 
+def play_and_save(launcher_folder, home, program_tree):
+    """The launcher starts the game; a question played and saved on closing lands in the
+    home's data folder, and the program's files are left as they were, whoever runs it
+    and although this test could write to them."""
+    before = tree(program_tree)
+    game = e2e.Game(None, launcher_folder)
+    try:
+        game.move(400, 300)
+        e2e.title_screen(game)
+        e2e.start_question(game)
+        e2e.save_and_quit(game)
+    except e2e.Failure:
+        game.stop(failed=True)
+        raise
+    finally:
+        game.stop()
+    saved = os.path.join(home, ".local", "share", APP)
+    _, rec = e2e.read_record(saved)
+    e2e.expect(rec["QuestionActive"] == 1 and rec["UsedCount"] == 1, "the saved game is not the one played: %s" % rec)
+    e2e.expect(tree(program_tree) == before, "the game wrote under its program folder: %s" % sorted(
+        set(tree(program_tree).items()) ^ set(before.items())))
+    shutil.rmtree(saved)
+
+
 def play_unpacked(deb, home):
-    """The unpacked launcher starts the game; a question played and saved on closing
-    lands in the home's data folder, and the unpacked tree is left as it was, although
-    this test may write to it."""
     root = tempfile.mkdtemp(prefix="jukugo-deb-")
     try:
         run("dpkg-deb", "-x", deb, root)
-        before = tree(root)
-        game = e2e.Game(None, os.path.join(root, "usr", "bin"))
-        try:
-            game.move(400, 300)
-            e2e.title_screen(game)
-            e2e.start_question(game)
-            e2e.save_and_quit(game)
-        except e2e.Failure:
-            game.stop(failed=True)
-            raise
-        finally:
-            game.stop()
-        _, rec = e2e.read_record(os.path.join(home, ".local", "share", APP))
-        e2e.expect(rec["QuestionActive"] == 1 and rec["UsedCount"] == 1, "the saved game is not the one played: %s" % rec)
-        e2e.expect(tree(root) == before, "the game wrote under its unpacked folders: %s" % sorted(
-            set(tree(root).items()) ^ set(before.items())))
+        play_and_save(os.path.join(root, "usr", "bin"), home, root)
     finally:
         shutil.rmtree(root)
 
@@ -113,14 +119,14 @@ def installed():
     return status.stdout.endswith(" installed")
 
 
-def round_trip(deb):
+def round_trip(deb, home):
     """apt-get installs the file with what it needs; /usr/bin/jukugo-rakka opens the
-    game's window; apt-get remove leaves none of the package's files behind."""
+    game's window, and root's saved game goes to root's data folder; apt-get remove
+    leaves none of the package's files behind."""
     env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
     try:
         run("apt-get", "install", "-y", "-q", os.path.abspath(deb), env=env)
-        game = e2e.Game(None, "/usr/bin")
-        game.stop()
+        play_and_save("/usr/bin", home, "/usr/lib/jukugo-rakka")
         run("apt-get", "remove", "-y", "-q", "jukugo-rakka", env=env)
     finally:
         if installed():
@@ -156,8 +162,8 @@ def main():
         elif installed():
             print("skip the apt-get round trip: jukugo-rakka is already installed here")
         else:
-            round_trip(deb)
-            print("ok   apt-get install, start /usr/bin/jukugo-rakka, apt-get remove")
+            round_trip(deb, home)
+            print("ok   apt-get install, play and save as root from /usr/bin/jukugo-rakka, apt-get remove")
     finally:
         shutil.rmtree(home)
         xvfb.terminate()
