@@ -3,6 +3,9 @@
 // program's folder is read-only and the data folder can really be written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "save/save_record.h"
 #include "support/child_process.h"
 #include "support/scenario.h"
