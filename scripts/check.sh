@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# One command for developers and CI: install what is missing, build, run every test;
-# then the same suite again built with AddressSanitizer and UndefinedBehaviorSanitizer,
-# which also runs each fuzz target for 10,000 inputs.
+# One command for developers and CI: install what is missing, build, run every test
+# (the Debian package's among them, which builds the package into build-package/);
+# then the same suite but the package again built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, which also runs each fuzz target for 10,000 inputs.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/deps.sh"

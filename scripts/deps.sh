@@ -1,18 +1,40 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game, its tests and its benchmarks need.
-# Only what is missing is installed; apt-get runs through sudo when we are not root.
+# Installs the Debian packages a task needs, only those that are missing; apt-get runs
+# through sudo when we are not root.
+#   deps.sh --game      building and running the game (scripts/play.sh)
+#   deps.sh --package   that, and building its Debian package (scripts/package.sh)
+#   deps.sh             everything: the game, its package, its tests and benchmarks
 set -euo pipefail
 
-packages=(
+# Building the game, and what it needs at run time.
+game=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libqt6multimedia6
+  qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libqt6multimedia6 qt6-wayland
   libjpeg-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic
+  xdg-utils
+)
+
+# Writing the Debian package: dpkg-shlibdeps finds its dependencies, `file` its programs.
+package=(
+  dpkg-dev file
+)
+
+# The tests, the sanitizer and fuzzing tool chain, the benchmarks and checking the package.
+check=(
+  libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-apps x11-utils imagemagick libxcb1-dev
   desktop-file-utils appstream python3
   clang libclang-rt-14-dev
+  lintian
 )
+
+case "${1:-}" in
+  --game) packages=("${game[@]}") ;;
+  --package) packages=("${game[@]}" "${package[@]}") ;;
+  "") packages=("${game[@]}" "${package[@]}" "${check[@]}") ;;
+  *) echo "usage: $0 [--game | --package]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

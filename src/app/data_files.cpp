@@ -18,17 +18,25 @@ std::string TForm1::UserFilePath(std::string_view relativeName) const {
 
 void TForm1::ChooseUserPath() {
   UserPath = AppPath;
-  if (ui::CanCreateFileIn(AppPath + "data")) return;
+  const bool installed = ui::FileExists(DataPath(app::files::InstalledMarker));
+  // A build or unpacked folder keeps everything beside the program while it can.
+  if (!installed && ui::CanCreateFileIn(AppPath + "data")) return;
   const std::string base = Env.UserDataFolder();
-  if (base.empty()) return;
+  if (base.empty() && !installed) return;
   const std::string folder = base + "/" + std::string(app::kAppId) + "/";
   std::error_code ec;
   std::filesystem::create_directories(folder + "data", ec);
-  if (ec) {
-    std::cerr << "jukugo-rakka: cannot create " << folder << "data: " << ec.message() << "\n";
+  const bool usable = !ec && ui::CanCreateFileIn(folder + "data");
+  if (installed) {
+    // Never the program folder, which the package manager owns: saves fail instead,
+    // each with its message naming the file.
+    UserPath = folder;
+    if (!usable) std::cerr << "jukugo-rakka: cannot write in " << folder << "data; the game cannot be saved\n";
     return;
   }
-  UserPath = folder;
+  // An existing folder that cannot be written is no better than the program folder,
+  // which at least holds the saved game the player had there.
+  if (usable) UserPath = folder;
 }
 
 void TForm1::LoadPictureFile(ui::Image& target, std::string_view relativeName) {

@@ -17,6 +17,10 @@ inline constexpr std::string_view Record = "data/record1.dat";
 inline constexpr std::string_view TuikaIni = "data/TuikaMondai.ini";
 inline constexpr std::string_view TuikaText = "追加問題.txt";
 inline constexpr std::string_view HelpText = "作品について.txt";
+// Written into the program folder by an installation (a package or `cmake --install`),
+// never present in a build folder or an unpacked one: the player's files then live in
+// the player's data folder, whoever runs the game.
+inline constexpr std::string_view InstalledMarker = "installed";
 
 inline constexpr std::string_view BonusBmp = "data/玉子豆腐.bmp";
 inline constexpr std::string_view ClearBmp = "data/Clear.bmp";

@@ -90,10 +90,11 @@ class TForm1 : public ui::Form, public game::GameState {
 
   // Data files: each way the game uses a file of its folder, by relative name.
   std::string DataPath(std::string_view relativeName) const;
-  // Where a file the player's game writes, or the player edits, lives: beside the
-  // program when its folder can be written, else in the player's own data folder.
+  // Where a file the player's game writes, or the player edits, lives: in the player's
+  // own data folder for an installed game; beside the program otherwise, unless that
+  // folder cannot be written and the data folder can.
   std::string UserFilePath(std::string_view relativeName) const;
-  // Chooses that folder with a real test write; called once at start-up.
+  // Chooses that folder; called once at start-up.
   void ChooseUserPath();
   // Loads a picture into a control. A picture that cannot be loaded leaves the control
   // as it was and is reported on standard error; the caller's later steps still run.
@@ -103,7 +104,7 @@ class TForm1 : public ui::Form, public game::GameState {
 
   ui::Platform& Env;
   // The folder of the files in UserFilePath, with a trailing "/": AppPath, or the game's
-  // folder in the player's data folder when a system-wide installation is read-only.
+  // folder in the player's data folder.
   std::string UserPath;
 
   // Layout controls, bottom to top of the drawing order.

@@ -1,5 +1,7 @@
 // The game's entry point.
 #include <QApplication>
+#include <QMessageBox>
+#include <iostream>
 
 #include "qt/qt_platform.h"
 #include "qt/run_game.h"
@@ -7,5 +9,13 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   qtfront::QtPlatform platform;
+  // Every file of the game is found beside the program; without its folder nothing
+  // would be, and a guess could read or write somewhere else entirely.
+  if (platform.ExeName().empty()) {
+    std::cerr << "jukugo-rakka: cannot find the program's own folder (is /proc mounted?)\n";
+    QMessageBox::critical(nullptr, QStringLiteral("熟語落下"),
+                          QStringLiteral("プログラムのフォルダが見つからないため、起動できません。"));
+    return 1;
+  }
   return qtfront::RunGame(platform);
 }

@@ -11,6 +11,9 @@
 #include <QStandardPaths>
 #include <QUrl>
 #include <chrono>
+#include <climits>
+
+#include <unistd.h>
 
 #include "qt/form_painter.h"
 #include "qt/game_window.h"
@@ -129,7 +132,21 @@ void QtPlatform::Randomize() {
       std::chrono::high_resolution_clock::now().time_since_epoch().count()));
 }
 
-std::string QtPlatform::ExeName() { return QCoreApplication::applicationFilePath().toStdString(); }
+// The bytes of the executable's real path, whatever their encoding: a folder unpacked
+// from a CP932 archive has a name that is not UTF-8 and would not survive a QString.
+// Empty when the system does not tell.
+std::string QtPlatform::ExeName() {
+  std::string path(PATH_MAX, '\0');
+  for (;;) {
+    const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
+    if (n < 0) return {};
+    if (static_cast<std::size_t>(n) < path.size()) {
+      path.resize(static_cast<std::size_t>(n));
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
 
 std::string QtPlatform::UserDataFolder() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString();

@@ -43,10 +43,11 @@ class Platform : public TextMetrics {
   virtual int Random(int n) = 0;
   // Re-seeds the generator from the clock.
   virtual void Randomize() = 0;
-  // Full path of the running executable.
+  // Full path of the running executable, as the bytes the file system holds.
   virtual std::string ExeName() = 0;
   // The player's own data folder ($XDG_DATA_HOME, by default ~/.local/share), without a
-  // trailing "/": where the game keeps its files when its own folder is read-only.
+  // trailing "/": where an installed game keeps the player's files, and an uninstalled
+  // one when its own folder is read-only.
   virtual std::string UserDataFolder() = 0;
 };
 

@@ -1,10 +1,15 @@
-// Where the game keeps what it writes: beside the program when it can write there, in
-// the player's data folder when a system-wide installation is read-only.
+// Where the game keeps what it writes: an installed game always in the player's data
+// folder; a build or unpacked folder beside the program, or in the data folder when the
+// program's folder is read-only and the data folder can really be written.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "save/save_record.h"
 #include "support/child_process.h"
 #include "support/scenario.h"
+#include "ui/cp932.h"
 #include "ui/file_io.h"
 
 namespace {
@@ -12,53 +17,127 @@ namespace {
 using testing_support::Scenario;
 using ui::ModalResult;
 
-TEST(UserFiles, AWritableProgramFolderKeepsEverythingBesideTheProgram) {
+// A scenario whose player's data folder lies beside its program folder, outside it.
+struct Player {
   Scenario s;
-  s.fake.DataHome = (s.folder.Path() / "home-share").string();
-  TForm1& f = s.Start();
+  std::filesystem::path home = s.folder.Path().parent_path() / ("share-" + s.folder.Path().filename().string());
+  std::string own = home.string() + "/org.example.jukugorakka/";
+
+  Player() { s.fake.DataHome = home.string(); }
+  ~Player() {
+    std::error_code ec;
+    std::filesystem::remove_all(home, ec);
+  }
+  void Install() const { s.folder.Write("installed", ""); }
+  // Plays into the first question and answers Yes to the Save command.
+  void PlayAndSave() {
+    s.ScriptQuestion(1, 0);
+    s.Press(ui::MouseButton::Left);
+    s.fake.Answers = {ModalResult::Yes};
+    s.F().Save1Click();
+  }
+  // Every file under the program folder, to show that nothing was added there.
+  std::vector<std::filesystem::path> ProgramFiles() const {
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(s.folder.Path())) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+};
+
+// Read-only bind mounts live in the child's own mount namespace; undoing them lets the
+// folders be cleaned up from inside it.
+void Unmount(const std::filesystem::path& folder) { umount2(folder.c_str(), MNT_DETACH); }
+
+TEST(UserFiles, AWritableProgramFolderKeepsEverythingBesideTheProgram) {
+  Player p;
+  TForm1& f = p.s.Start();
   EXPECT_EQ(f.UserPath, f.AppPath);
-  f.Save1Click();  // refused on the title screen; save from play instead
-  s.ScriptQuestion(1, 0);
-  s.Press(ui::MouseButton::Left);
-  s.fake.Answers = {ModalResult::Yes};
-  f.Save1Click();
-  EXPECT_TRUE(ui::FileExists(s.RecordPath()));
-  EXPECT_FALSE(std::filesystem::exists(s.fake.DataHome)) << "nothing is written elsewhere";
+  p.PlayAndSave();
+  EXPECT_TRUE(ui::FileExists(p.s.RecordPath()));
+  EXPECT_FALSE(std::filesystem::exists(p.home)) << "nothing is written elsewhere";
   f.A1Click();
-  EXPECT_EQ(s.fake.Opened.back(), f.AppPath + "追加問題.txt");
+  EXPECT_EQ(p.s.fake.Opened.back(), f.AppPath + "追加問題.txt");
+}
+
+TEST(UserFiles, AnInstalledGameKeepsThePlayersFilesInTheirDataFolderThoughItsOwnIsWritable) {
+  Player p;
+  p.Install();
+  p.s.folder.Write("追加問題.txt", "shipped\r\n");
+  const auto before = p.ProgramFiles();
+  TForm1& f = p.s.Start();
+  EXPECT_EQ(f.UserPath, p.own);
+  p.PlayAndSave();
+  EXPECT_TRUE(ui::FileExists(p.own + "data/record1.dat"));
+  f.A1Click();
+  EXPECT_EQ(p.s.fake.Opened.back(), p.own + "追加問題.txt");
+  EXPECT_EQ(p.ProgramFiles(), before) << "nothing is written under the program folder";
+}
+
+TEST(UserFiles, AnInstalledGameWhoseDataFolderCannotBeWrittenFailsToSaveAndNamesTheFile) {
+  testing_support::InChild([] {
+    Player p;
+    p.Install();
+    std::filesystem::create_directories(p.own + "data");
+    testing_support::MakeReadOnly(p.home.string());
+    const auto before = p.ProgramFiles();
+    TForm1& f = p.s.Start();
+    EXPECT_EQ(f.UserPath, p.own);
+    p.PlayAndSave();
+    ASSERT_FALSE(p.s.fake.Boxes.empty());
+    EXPECT_NE(p.s.fake.Boxes.back().Text.find(ui::Utf8ToUtf16(p.own + "data/record1.dat")), std::u16string::npos);
+    EXPECT_FALSE(f.JustSaved);
+    EXPECT_EQ(p.ProgramFiles(), before) << "the program folder is never the fallback of an installed game";
+    Unmount(p.home);
+  });
 }
 
 TEST(UserFiles, AReadOnlyProgramFolderKeepsThePlayersFilesInTheirDataFolder) {
   testing_support::InChild([] {
-    Scenario s;
-    const auto home = s.folder.Path().parent_path() / ("share-" + s.folder.Path().filename().string());
-    s.fake.DataHome = home.string();
+    Player p;
     std::string header;
     for (int i = 0; i < 15; ++i) header += "h\r\n";
-    s.folder.Write("追加問題.txt", header);
-    testing_support::MakeReadOnly(s.folder.Path().string());
-    TForm1& f = s.Start();
-    const std::string own = home.string() + "/org.example.jukugorakka/";
-    EXPECT_EQ(f.UserPath, own);
-    s.ScriptQuestion(1, 0);
-    s.Press(ui::MouseButton::Left);
-    s.fake.Answers = {ModalResult::Yes};
-    f.Save1Click();
-    EXPECT_TRUE(ui::FileExists(own + "data/record1.dat"));
+    p.s.folder.Write("追加問題.txt", header);
+    testing_support::MakeReadOnly(p.s.folder.Path().string());
+    TForm1& f = p.s.Start();
+    EXPECT_EQ(f.UserPath, p.own);
+    p.PlayAndSave();
+    EXPECT_TRUE(ui::FileExists(p.own + "data/record1.dat"));
     // The menu command gives the player a copy of the shipped file to edit.
     f.A1Click();
-    EXPECT_EQ(s.fake.Opened.back(), own + "追加問題.txt");
-    EXPECT_EQ(ui::ReadFileBytes(own + "追加問題.txt"), header);
+    EXPECT_EQ(p.s.fake.Opened.back(), p.own + "追加問題.txt");
+    EXPECT_EQ(ui::ReadFileBytes(p.own + "追加問題.txt"), header);
     // The next start reads the record and the player's copy from there.
     ui::FakePlatform second;
-    second.Exe = s.folder.Exe();
-    second.DataHome = home.string();
+    second.Exe = p.s.folder.Exe();
+    second.DataHome = p.home.string();
     second.Answers = {ModalResult::No};
     TForm1 again(second);
     again.FormCreate();
     EXPECT_EQ(again.SaveRec.Stage, 1);
-    std::filesystem::remove_all(home);
-    umount2(s.folder.Path().c_str(), MNT_DETACH);  // lets the folder be cleaned up
+    Unmount(p.s.folder.Path());
+  });
+}
+
+TEST(UserFiles, AnUnwritableDataFolderLeavesAReadOnlyProgramWithTheSavedGameBesideIt) {
+  testing_support::InChild([] {
+    Player p;
+    p.s.Start();
+    p.PlayAndSave();
+    ASSERT_TRUE(ui::FileExists(p.s.RecordPath()));
+    std::filesystem::create_directories(p.own + "data");  // exists, so creating it "succeeds"
+    testing_support::MakeReadOnly(p.home.string());
+    testing_support::MakeReadOnly(p.s.folder.Path().string());
+    ui::FakePlatform second;
+    second.Exe = p.s.folder.Exe();
+    second.DataHome = p.home.string();
+    second.Answers = {ModalResult::No};
+    TForm1 again(second);
+    again.FormCreate();
+    EXPECT_EQ(again.UserPath, again.AppPath);
+    EXPECT_EQ(again.SaveRec.Stage, 1) << "the saved game beside the program is read";
+    Unmount(p.s.folder.Path());
+    Unmount(p.home);
   });
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the built game into a throw-away prefix and checks what a desktop expects of
-# it: the program folder with its data, a launcher, a valid .desktop file and AppStream
-# metadata, and the icon in every hicolor size, all named by one id. Then the installed
-# launcher starts the game in a real X server.
+# it: the program folder with its data and the mark of an installation, a launcher, a
+# valid .desktop file and AppStream metadata, and the icon in every hicolor size, all
+# named by one id. Then the installed launcher starts the game in a real X server.
 set -euo pipefail
 build="$1"
 id=org.example.jukugorakka
@@ -19,10 +19,14 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 program="$prefix/lib/jukugo-rakka"
-for f in jukugo-rakka data/Title.bmp data/tomei.cur data/seikai.wav 追加問題.txt 作品について.txt; do
+for f in jukugo-rakka data/Title.bmp data/tomei.cur data/seikai.wav 追加問題.txt 作品について.txt installed; do
   [ -e "$program/$f" ] || fail "missing $program/$f"
 done
-[ -x "$prefix/bin/jukugo-rakka" ] || fail "no launcher in bin/"
+[ -x "$prefix/games/jukugo-rakka" ] || fail "no launcher in games/"
+[ "$(readlink "$prefix/bin/jukugo-rakka")" = ../games/jukugo-rakka ] || fail "bin/jukugo-rakka does not lead to the launcher"
+for f in doc/jukugo-rakka/copyright doc/jukugo-rakka/changelog.gz man/man6/jukugo-rakka.6.gz; do
+  [ -f "$prefix/share/$f" ] || fail "missing share/$f"
+done
 [ -f "$prefix/share/applications/$id.desktop" ] || fail "no .desktop file"
 [ -f "$prefix/share/metainfo/$id.metainfo.xml" ] || fail "no metainfo"
 for size in 16 22 24 32 48 64 128 256; do
