@@ -4,8 +4,9 @@ debug protocol), the game started with QT_QPA_PLATFORM=wayland and no X display.
 
 It checks that the title screen is drawn as on X11, at known pixels of the game area in
 a screenshot; that the window tells the compositor its title, its desktop entry and one
-fixed size; and that a session's end (SIGTERM) ends the game without a crash or a
-protocol error. Screenshots stay in the output folder, all of them when the run fails.
+fixed size; that the resume question opens as a fixed-size box titled 確認 over the main
+window; and that a session's end (SIGTERM) ends the game without a crash or a protocol
+error. Screenshots stay in the output folder, all of them when the run fails.
 
 Usage: wayland_test.py GAME OUTPUT_DIR
 """
@@ -141,16 +142,50 @@ def main():
     try:
         wait_for("Weston's socket", lambda: os.path.exists(os.path.join(runtime, socket)), timeout=20)
         env.update(WAYLAND_DISPLAY=socket, QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="client")
-        game_log = os.path.join(OUT, "game.log")
-        with open(game_log, "w") as log:
-            game = subprocess.Popen([os.path.join(folder, "jukugo-rakka")], cwd="/", env=env,
-                                    stdout=log, stderr=subprocess.STDOUT)
+
+        def start(log_name):
+            with open(os.path.join(OUT, log_name), "w") as log:
+                return subprocess.Popen([os.path.join(folder, "jukugo-rakka")], cwd="/", env=env,
+                                        stdout=log, stderr=subprocess.STDOUT)
 
         def screenshot():
             before = set(os.listdir(shots))
             subprocess.run(["weston-screenshooter"], cwd=shots, env=env, capture_output=True, timeout=20)
             new = sorted(set(os.listdir(shots)) - before)
             return Shot(os.path.join(shots, new[-1])) if new else None
+
+        def protocol(log_name):
+            return open(os.path.join(OUT, log_name), encoding="utf-8", errors="replace").read()
+
+        def toplevel(log_name, title):
+            """The requests the window titled `title` sent, by its xdg_toplevel id."""
+            text = protocol(log_name)
+            named = re.search(r"xdg_toplevel@(\d+)\.set_title\(\"%s\"\)" % re.escape(title), text)
+            if not named:
+                return None
+            return re.findall(r"xdg_toplevel@%s\.(\w+\([^)]*\))" % named.group(1), text)
+
+        def fixed_size(requests):
+            sizes = {kind: [r for r in requests if r.startswith("set_%s_size" % kind)] for kind in ("min", "max")}
+            return bool(sizes["min"]) and sizes["min"][-1][8:] == sizes["max"][-1][8:] and "(0, 0)" not in sizes["max"][-1]
+
+        def end(game, log_name):
+            """A session's end: SIGTERM ends the game at once, without a crash or a protocol error."""
+            game.send_signal(signal.SIGTERM)
+            try:
+                game.wait(timeout=20)
+            except subprocess.TimeoutExpired:
+                raise Failure("the game did not end on SIGTERM")
+            if game.returncode != -signal.SIGTERM:
+                raise Failure("the game ended with %s, not by the session's SIGTERM" % game.returncode)
+            if weston.poll() is not None:
+                raise Failure("Weston died while the game ran")
+            for trouble in ("protocol error", "connection broke", "Could not load the Qt platform plugin"):
+                if trouble in protocol(log_name):
+                    raise Failure("the game reported: " + trouble)
+
+        # The title screen, from a fresh start.
+        game = start("game.log")
 
         def titled():
             if game.poll() is not None:
@@ -160,30 +195,31 @@ def main():
 
         shot = wait_for("the title screen in a screenshot", titled, timeout=60, every=0.5)
         shutil.copy(shot.png, os.path.join(OUT, "title.png"))
+        main_window = toplevel("game.log", "熟語落下")
+        if main_window is None:
+            raise Failure("the main window never sent its title 熟語落下")
+        if 'set_app_id("org.example.jukugorakka")' not in main_window:
+            raise Failure("the main window never named its desktop entry: %s" % main_window)
+        if not fixed_size(main_window):
+            raise Failure("the main window's size is not fixed: %s" % main_window)
+        end(game, "game.log")
 
-        protocol = open(game_log, encoding="utf-8", errors="replace").read()
-        for request in ('set_title("熟語落下")', 'set_app_id("org.example.jukugorakka")'):
-            if request not in protocol:
-                raise Failure("the window never sent xdg_toplevel." + request)
-        sizes = {kind: set(re.findall(r"xdg_toplevel@\d+\.set_%s_size\((\d+), (\d+)\)" % kind, protocol))
-                 for kind in ("min", "max")}
-        if not sizes["min"] or sizes["min"] != sizes["max"] or ("0", "0") in sizes["max"]:
-            raise Failure("the window's size is not fixed: %s" % sizes)
+        # A saved game at stage 1: the resume question is a modal box of the main window.
+        record = bytearray(248)
+        record[176] = 1
+        with open(os.path.join(folder, "data", "record1.dat"), "wb") as f:
+            f.write(record)
+        game = start("game-resume.log")
+        box = wait_for("the resume question", lambda: toplevel("game-resume.log", "確認"), timeout=60, every=0.5)
+        shot = wait_for("a screenshot", screenshot)
+        shutil.copy(shot.png, os.path.join(OUT, "resume-question.png"))
+        parents = [r for r in box if r.startswith("set_parent(xdg_toplevel@")]
+        if not parents or not fixed_size(box):
+            raise Failure("the question is no fixed-size box of the main window: %s" % box)
+        end(game, "game-resume.log")
+        game = None
 
-        game.send_signal(signal.SIGTERM)
-        try:
-            game.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            raise Failure("the game did not end on SIGTERM")
-        if game.returncode != -signal.SIGTERM:
-            raise Failure("the game ended with %s, not by the session's SIGTERM" % game.returncode)
-        if weston.poll() is not None:
-            raise Failure("Weston died while the game ran")
-        output = open(game_log, encoding="utf-8", errors="replace").read()
-        for trouble in ("protocol error", "connection broke", "Could not load the Qt platform plugin"):
-            if trouble in output:
-                raise Failure("the game reported: " + trouble)
-        print("ok   the title on Wayland, as on X11; desktop entry, title and fixed size sent; clean end")
+        print("ok   the title on Wayland as on X11; desktop entry, titles and fixed sizes sent; the resume box; clean ends")
     except Failure as e:
         failed = True
         print("FAIL %s" % e)
