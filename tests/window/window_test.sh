@@ -76,6 +76,15 @@ other_window() {
   return 1
 }
 
+# Waits until no visible window's title contains $1.
+gone() {
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # Chooses a menu command by its access keys, once the title has ended and the menus work.
 choose() {
   local wanted="$1"
@@ -114,7 +123,7 @@ about="$(other_window '熟語落下のバージョン情報')" || fail "no About
 [ "$(title_of "$about")" = "熟語落下のバージョン情報" ] || fail "the About window's title bar reads '$(title_of "$about")'"
 xdotool windowfocus --sync "$about" 2>/dev/null || true
 xdotool key Escape
-for _ in $(seq 50); do xdotool search --onlyvisible --name '熟語落下のバージョン情報' >/dev/null || break; sleep 0.1; done
+gone '熟語落下のバージョン情報' || fail "Escape did not close the About window"
 
 choose '確認' alt+g d
 box="$(other_window '確認')" || fail "no confirmation box"
@@ -122,7 +131,7 @@ box="$(other_window '確認')" || fail "no confirmation box"
 import -window root "$out/confirmation.png"
 xdotool windowfocus --sync "$box" 2>/dev/null || true
 xdotool key Escape
-for _ in $(seq 50); do xdotool search --onlyvisible --name '確認' >/dev/null || break; sleep 0.1; done
+gone '確認' || fail "Escape did not answer the confirmation box"
 
 # --- a help text no program can open -----------------------------------------------------
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
