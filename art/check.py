@@ -25,6 +25,10 @@ KEYED_BMPS = {
     "data/GameClear.bmp": (566, None, 170),
     "data/玉子豆腐.bmp": (50, 45, 45),
 }
+# The compiled-in pictures' twins for high-DPI screens: twice the size in each direction.
+for name in ("ImgTofu0", "ImgIta", "ImgHisan", "ImgClear"):
+    w, h, limit = KEYED_BMPS["src/app/pictures/%s.bmp" % name]
+    KEYED_BMPS["src/app/pictures/%s@2x.bmp" % name] = (2 * w, 2 * h, 2 * limit)
 
 RGBA_PNGS = {"src/app/pictures/icon.png": 32}
 RGBA_PNGS.update({"packaging/icons/%d.png" % n: n for n in (16, 22, 24, 32, 48, 64, 128, 256)})
@@ -182,31 +186,33 @@ def check_cursor(path):
     return "32x32 1-bpp cursor, all transparent, hotspot (0,0)"
 
 
-def check_icon(path):
+def check_icon(path, n):
     data = open(path, "rb").read()
     reserved, kind, count = struct.unpack_from("<HHH", data, 0)
     need((reserved, kind, count) == (0, 1, 1), "not a one-image icon")
     w, h, _, _, planes, bpp, size, offset = struct.unpack_from("<BBBBHHII", data, 6)
-    need((w, h, bpp) == (32, 32, 32), "not 32x32 at 32 bpp")
+    need((w, h, bpp) == (n, n, 32), "not %dx%d at 32 bpp" % (n, n))
     need(offset + size == len(data), "image size/offset")
     hsize, bw, bh, _, dbpp, comp = struct.unpack_from("<IiiHHI", data, offset)
-    need((hsize, bw, bh, dbpp, comp) == (40, 32, 64, 32, 0), "bad DIB header")
-    need(size == 40 + 32 * 32 * 4 + 4 * 32, "colour rows plus AND mask")
+    need((hsize, bw, bh, dbpp, comp) == (40, n, 2 * n, 32, 0), "bad DIB header")
+    need(size == 40 + n * n * 4 + ((n + 31) // 32) * 4 * n, "colour rows plus AND mask")
 
     def alpha(x, y):  # rows are stored bottom-up
-        return data[offset + 40 + ((31 - y) * 32 + x) * 4 + 3]
+        return data[offset + 40 + ((n - 1 - y) * n + x) * 4 + 3]
 
     need(alpha(0, 0) == 0, "corner is not see-through")
-    need(alpha(16, 20) == 255, "face is not solid")
-    return "32x32 32-bpp icon with AND mask"
+    need(alpha(n // 2, n * 5 // 8) == 255, "face is not solid")
+    return "%dx%d 32-bpp icon with AND mask" % (n, n)
 
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "."
     jobs = [(p, lambda p=p, a=a: check_bmp(p, *a)) for p, a in KEYED_BMPS.items()]
     jobs.append(("src/app/pictures/ImgRogo.jpg", lambda: check_jpeg("src/app/pictures/ImgRogo.jpg", 250, 30)))
+    jobs.append(("src/app/pictures/ImgRogo@2x.jpg", lambda: check_jpeg("src/app/pictures/ImgRogo@2x.jpg", 500, 60)))
     jobs += [(p, lambda p=p, s=s: check_png(p, s)) for p, s in RGBA_PNGS.items()]
-    jobs.append(("src/app/pictures/icon.ico", lambda: check_icon("src/app/pictures/icon.ico")))
+    jobs.append(("src/app/pictures/icon.ico", lambda: check_icon("src/app/pictures/icon.ico", 32)))
+    jobs.append(("src/app/pictures/icon@2x.ico", lambda: check_icon("src/app/pictures/icon@2x.ico", 64)))
     jobs += [("data/" + n, lambda n=n, r=r: check_wav("data/" + n, *r)) for n, r in WAVS.items()]
     jobs.append(("data/tomei.cur", lambda: check_cursor("data/tomei.cur")))
     os.chdir(root)

@@ -53,6 +53,7 @@ constexpr const char* kHeavyFile = "/usr/share/fonts/opentype/noto/NotoSansCJK-B
 constexpr const char* kHeavyFamily = "Noto Sans CJK JP";
 
 QString gRoot;     // repository root the outputs go under
+int gScale = 1;    // device pixels per picture pixel: 1, or 2 for the high-DPI twins
 QString gPreviews; // optional folder for navy previews
 
 [[noreturn]] void fail(const QString& why)
@@ -135,9 +136,12 @@ QColor mix(const QColor& a, const QColor& b, double t)
 // ---------------------------------------------------------------------------
 // Layers and output files
 
+// A layer of w x h picture pixels. At gScale 2 it holds four device pixels for each
+// and painters draw on it in picture pixels, so one drawing makes both sizes.
 QImage newLayer(int w, int h)
 {
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    QImage img(w * gScale, h * gScale, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(gScale);
     img.fill(Qt::transparent);
     return img;
 }
@@ -147,6 +151,7 @@ QImage newLayer(int w, int h)
 void addRim(QImage& img, double radius, const QColor& colour)
 {
     const int w = img.width(), h = img.height();
+    radius *= img.devicePixelRatio();
     const int reach = int(std::ceil(radius + 0.5));
     std::vector<std::pair<QPoint, double>> disc;
     for (int dy = -reach; dy <= reach; ++dy)
@@ -156,7 +161,8 @@ void addRim(QImage& img, double radius, const QColor& colour)
                 disc.push_back({QPoint(dx, dy), cover});
         }
 
-    QImage rim = newLayer(w, h);
+    QImage rim(w, h, QImage::Format_ARGB32_Premultiplied);
+    rim.setDevicePixelRatio(img.devicePixelRatio());
     for (int y = 0; y < h; ++y) {
         auto* out = reinterpret_cast<QRgb*>(rim.scanLine(y));
         for (int x = 0; x < w; ++x) {
@@ -628,11 +634,13 @@ void drawTofuCube(QPainter& p, QPointF c, double s, double angle, const TofuColo
 QImage woodTexture(int w, int h, uint32_t seed, const QColor& light, const QColor& dark, double rings,
                    QPointF knot)
 {
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const double v = double(y) / h;
+    // Sampled once per device pixel, in picture pixels; specks stay one picture pixel.
+    QImage img(w * gScale, h * gScale, QImage::Format_ARGB32_Premultiplied);
+    for (int py = 0; py < img.height(); ++py) {
+        auto* row = reinterpret_cast<QRgb*>(img.scanLine(py));
+        for (int px = 0; px < img.width(); ++px) {
+            const double x = double(px) / gScale, y = double(py) / gScale;
+            const double v = y / h;
             // Rings drift slowly across the plank and sway a little.
             const double drift = (fbm(x * 0.004, y * 0.015, seed, 3) - 0.5) * 1.4;
             const double sway = 0.12 * std::sin(x * 0.021 + v * 3.0);
@@ -644,10 +652,10 @@ QImage woodTexture(int w, int h, uint32_t seed, const QColor& light, const QColo
             // Early wood light, late wood darkening to a soft line.
             const double late = std::exp(-std::pow((f - 0.82) / 0.09, 2.0));
             const double fibre = fbm(x * 0.02, y * 0.7, seed + 17, 3);
-            const double speck = latticeValue(x, y, seed + 29);
+            const double speck = latticeValue(px / gScale, py / gScale, seed + 29);
             double t = 0.12 + 0.22 * f + 0.45 * late + 0.30 * (fibre - 0.5) + 0.05 * (speck - 0.5);
             t += 0.45 * std::exp(-knotDist * 1.5); // the knot's dark heart
-            row[x] = mix(light, dark, t).rgba();
+            row[px] = mix(light, dark, t).rgba();
         }
     }
     return img;
@@ -842,21 +850,23 @@ QImage bannerPicture(int w, int h, const QString& text, const LetterStyle& style
 QImage creditStrip()
 {
     const int w = 250, h = 30;
-    QImage img(w, h, QImage::Format_RGB32);
+    QImage img(w * gScale, h * gScale, QImage::Format_RGB32);
     const QColor deep(92, 10, 16), warm(138, 24, 30);
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < w; ++x) {
+    for (int py = 0; py < img.height(); ++py) {
+        auto* row = reinterpret_cast<QRgb*>(img.scanLine(py));
+        for (int px = 0; px < img.width(); ++px) {
+            const double x = double(px) / gScale, y = double(py) / gScale;
             // Hand-made paper: cloudy fibres plus a fine grain.
             const double cloud = fbm(x * 0.045, y * 0.09, 501, 4);
             const double fibre = fbm(x * 0.012, y * 0.8, 502, 2);
-            const double grain = latticeValue(x, y, 503);
+            const double grain = latticeValue(px / gScale, py / gScale, 503);
             const double edge = std::min({x, w - 1 - x, y * 4, (h - 1 - y) * 4}) / 12.0;
             double t = 0.25 + 1.0 * (cloud - 0.5) + 0.45 * (fibre - 0.5) + 0.16 * (grain - 0.5);
             t *= 0.75 + 0.25 * std::min(1.0, edge);
-            row[x] = mix(deep, warm, t + 0.35).rgb();
+            row[px] = mix(deep, warm, t + 0.35).rgb();
         }
     }
+    img.setDevicePixelRatio(gScale);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(60, 4, 8), 1.0));
@@ -1048,16 +1058,22 @@ LetterStyle coldStyle()
     return s;
 }
 
-void renderAll()
+// The layout pictures compiled into the program, at gScale: "name.ext", or
+// "name@2x.ext" for the twins a high-DPI screen shows. Returns the right-answer
+// banner, which data/ shares.
+QImage renderLayoutPictures()
 {
-    // Layout pictures compiled into the program.
-    emitKeyedBmp(tofuBlockPicture(whiteTofu()), QStringLiteral("src/app/pictures/ImgTofu0.bmp"));
-    emitKeyedBmp(boardPicture(), QStringLiteral("src/app/pictures/ImgIta.bmp"));
-    emitKeyedBmp(crumblePicture(), QStringLiteral("src/app/pictures/ImgHisan.bmp"));
+    const QString twin = gScale == 1 ? QString() : QStringLiteral("@%1x").arg(gScale);
+    const auto name = [&](const char* base, const char* ext) {
+        return QStringLiteral("src/app/pictures/%1%2.%3").arg(QLatin1String(base), twin, QLatin1String(ext));
+    };
+    emitKeyedBmp(tofuBlockPicture(whiteTofu()), name("ImgTofu0", "bmp"));
+    emitKeyedBmp(boardPicture(), name("ImgIta", "bmp"));
+    emitKeyedBmp(crumblePicture(), name("ImgHisan", "bmp"));
     const QImage rightAnswer = bannerPicture(566, 98, QStringLiteral("正解！"), bannerStyle(), 1.0);
-    emitKeyedBmp(rightAnswer, QStringLiteral("src/app/pictures/ImgClear.bmp"));
+    emitKeyedBmp(rightAnswer, name("ImgClear", "bmp"));
 
-    QImageWriter jpeg(outPath(QStringLiteral("src/app/pictures/ImgRogo.jpg")), "jpeg");
+    QImageWriter jpeg(outPath(name("ImgRogo", "jpg")), "jpeg");
     jpeg.setQuality(90);
     jpeg.setProgressiveScanWrite(false);
     jpeg.setOptimizedWrite(false);
@@ -1065,11 +1081,21 @@ void renderAll()
     if (!jpeg.write(credit))
         fail(QStringLiteral("cannot write ImgRogo.jpg: %1").arg(jpeg.errorString()));
     if (!gPreviews.isEmpty())
-        credit.save(gPreviews + QStringLiteral("/ImgRogo.png"), "PNG");
+        credit.save(gPreviews + QStringLiteral("/ImgRogo%1.png").arg(twin), "PNG");
 
     const QImage windowIcon = iconPicture(32);
-    emitPng(windowIcon, QStringLiteral("src/app/pictures/icon.png"));
-    emitIco(windowIcon, QStringLiteral("src/app/pictures/icon.ico"));
+    if (gScale == 1)
+        emitPng(windowIcon, QStringLiteral("src/app/pictures/icon.png"));
+    emitIco(windowIcon, name("icon", "ico"));
+    return rightAnswer;
+}
+
+void renderAll()
+{
+    gScale = 2;
+    renderLayoutPictures();
+    gScale = 1;
+    const QImage rightAnswer = renderLayoutPictures();
 
     // Installation icons.
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256})

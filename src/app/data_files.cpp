@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/form1.h"
+#include "ui/cp932.h"
 #include "ui/file_io.h"
 
 std::string TForm1::DataPath(std::string_view relativeName) const {
@@ -50,4 +51,13 @@ void TForm1::LoadPictureFile(ui::Image& target, std::string_view relativeName) {
 
 void TForm1::PlaySoundFile(std::string_view relativeName) { Env.PlaySound(DataPath(relativeName)); }
 
-void TForm1::OpenDocument(std::string_view relativeName) { Env.ShellOpen(DataPath(relativeName)); }
+void TForm1::OpenDocument(std::string_view relativeName) { OpenDocumentAt(DataPath(relativeName)); }
+
+// A desktop without a program for text files, or without an opener at all, would leave
+// the player guessing; the notice tells where the file is, for any editor to open.
+void TForm1::OpenDocumentAt(const std::string& path) {
+  Env.ShellOpen(path, [this, path] {
+    Env.ShowMessage(u"次のファイルを開けませんでした。\rお使いのテキストエディタで開いてください。\r\r" +
+                    ui::Utf8ToUtf16(path));
+  });
+}

@@ -100,7 +100,10 @@ class TForm1 : public ui::Form, public game::GameState {
   // as it was and is reported on standard error; the caller's later steps still run.
   void LoadPictureFile(ui::Image& target, std::string_view relativeName);
   void PlaySoundFile(std::string_view relativeName);
+  // Hands a document to the desktop; when the desktop cannot open it, a notice names
+  // the file's full path.
   void OpenDocument(std::string_view relativeName);
+  void OpenDocumentAt(const std::string& path);
 
   ui::Platform& Env;
   // The folder of the files in UserFilePath, with a trailing "/": AppPath, or the game's

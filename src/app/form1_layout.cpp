@@ -36,13 +36,14 @@ void Setup(ui::Label& l, const LabelSetup& s) {
   l.SetAutoSize(s.autoSize);
 }
 
-ui::Picture Decode(std::span<const std::uint8_t> bytes, const char* what) {
+ui::Picture Decode(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> twice, const char* what) {
   auto picture = ui::DecodePicture(bytes);
   if (!picture) {
     // Only a broken build can get here; the window still opens without the picture.
     std::cerr << "jukugo-rakka: the built-in picture " << what << " cannot be decoded\n";
     return {};
   }
+  if (auto detailed = ui::DecodePicture(twice)) picture->SetTwice(*detailed);
   return *picture;
 }
 
@@ -79,15 +80,18 @@ TForm1::TForm1(ui::Platform& platform)
   ClientWidth = 763;
   ClientHeight = 505;
   BackColor = colors::Navy;
-  if (auto icon = ui::DecodeCursor(app::layout::IconIco())) Icon = icon->image;
+  if (auto icon = ui::DecodeCursor(app::layout::IconIco())) {
+    Icon = icon->image;
+    if (auto twice = ui::DecodeCursor(app::layout::IconTwice())) Icon.SetTwice(twice->image);
+  }
 
   const auto L = Alignment::LeftJustify;
   const auto R = Alignment::RightJustify;
   const auto C = Alignment::Center;
 
-  SetupImage(ImgTofu0, 177, 37, 50, 45, Decode(app::layout::ImgTofu0Bmp(), "ImgTofu0"),
+  SetupImage(ImgTofu0, 177, 37, 50, 45, Decode(app::layout::ImgTofu0Bmp(), app::layout::ImgTofu0Twice(), "ImgTofu0"),
              false, false, true, true);
-  SetupImage(ImgIta, 103, 391, 371, 52, Decode(app::layout::ImgItaBmp(), "ImgIta"),
+  SetupImage(ImgIta, 103, 391, 371, 52, Decode(app::layout::ImgItaBmp(), app::layout::ImgItaTwice(), "ImgIta"),
              true, true, false, true);
   // Placeholder captions are the controls' own names; each is replaced before it shows.
   Setup(Label1, {273, 52, 97, 33, 33, colors::WindowText, true, false, u"Label1", false, true, L, false});
@@ -97,16 +101,16 @@ TForm1::TForm1(ui::Platform& platform)
   Setup(LblHantei, {332, 260, 94, 93, 93, colors::Red, true, false, u"×", false, true, L, false});
   Setup(LblYomi, {310, 288, 86, 24, 24, colors::Lime, true, false, u"LblYomi", false, true, L, false});
   Setup(LblMsg, {30, 443, 680, 53, 25, colors::White, true, false, u"LblMsg", true, false, C, true});
-  SetupImage(ImgHisan, 22, 229, 198, 178, Decode(app::layout::ImgHisanBmp(), "ImgHisan"),
+  SetupImage(ImgHisan, 22, 229, 198, 178, Decode(app::layout::ImgHisanBmp(), app::layout::ImgHisanTwice(), "ImgHisan"),
              false, true, false, true);
   Setup(LblScore, {720, 52, 29, 33, 33, colors::Yellow, true, true, u"0 ", false, true, R, false});
   Setup(LblTimeCount, {719, 15, 28, 33, 32, colors::Aqua, true, true, u"0 ", false, true, R, false});
   LblTimeCount.Transparent = false;
   LblTimeCount.BackColor = colors::Navy;
-  SetupImage(ImgClear, 110, 89, 566, 98, Decode(app::layout::ImgClearBmp(), "ImgClear"),
+  SetupImage(ImgClear, 110, 89, 566, 98, Decode(app::layout::ImgClearBmp(), app::layout::ImgClearTwice(), "ImgClear"),
              false, true, false, true);
   Setup(LblBonus, {303, 12, 148, 36, 36, colors::Yellow, true, false, u"特別加算", false, true, L, false});
-  SetupImage(ImgRogo, 258, 318, 250, 30, Decode(app::layout::ImgRogoJpg(), "ImgRogo"),
+  SetupImage(ImgRogo, 258, 318, 250, 30, Decode(app::layout::ImgRogoJpg(), app::layout::ImgRogoTwice(), "ImgRogo"),
              false, true, false, false);
   Setup(LblSeikaiCount, {9, 87, 96, 25, 25, colors::Aqua, true, false, u"正解０語", false, true, L, false});
   Setup(LblHighScore, {720, 89, 29, 33, 33, colors::Fuchsia, true, true, u"LblHighScore", false, true, R, false});

@@ -16,7 +16,10 @@ TForm2::TForm2(ui::Platform& platform)
   ScreenPosition = std::make_pair(224, 107);
 
   Image1.SetBounds(16, 8, 32, 32);
-  if (auto icon = ui::DecodeCursor(app::layout::IconIco())) Image1.SetPicture(icon->image);
+  if (auto icon = ui::DecodeCursor(app::layout::IconIco())) {
+    if (auto twice = ui::DecodeCursor(app::layout::IconTwice())) icon->image.SetTwice(twice->image);
+    Image1.SetPicture(icon->image);
+  }
   Image1.SetAutoSize(true);
   Image1.Transparent = true;
 
@@ -30,7 +33,10 @@ TForm2::TForm2(ui::Platform& platform)
   Label3.SetCaption(u"Ver 1.10");
 
   ImageRogo.SetBounds(88, 74, 217, 43);
-  if (auto banner = ui::DecodePicture(app::layout::ImgRogoJpg())) ImageRogo.SetPicture(*banner);
+  if (auto banner = ui::DecodePicture(app::layout::ImgRogoJpg())) {
+    if (auto twice = ui::DecodePicture(app::layout::ImgRogoTwice())) banner->SetTwice(*twice);
+    ImageRogo.SetPicture(*banner);
+  }
   ImageRogo.Stretch = true;
   ImageRogo.Proportional = true;
 
@@ -51,4 +57,4 @@ void TForm2::Label2MouseMove(ui::Control*, int, int) { Label2.SetFontColor(ui::c
 
 void TForm2::FormMouseMove(ui::Control*, int, int) { Label2.SetFontColor(ui::colors::Aqua); }
 
-void TForm2::Label2Click(ui::Control*) { Env.ShellOpen(ui::Utf16ToUtf8(kWebAddress)); }
+void TForm2::Label2Click(ui::Control*) { Env.ShellOpen(ui::Utf16ToUtf8(kWebAddress), {}); }

@@ -1,5 +1,6 @@
 // The pictures stored with the window layout, compiled into the program from
-// src/app/pictures (see art/ for their sources). Each is the file's encoded bytes.
+// src/app/pictures (see art/ for their sources). Each is the file's encoded bytes; the
+// ...Twice ones are the same pictures drawn at twice the size, for high-DPI screens.
 #pragma once
 
 #include <cstdint>
@@ -13,5 +14,12 @@ std::span<const std::uint8_t> ImgHisanBmp();  // 198 x 178 crumbled tofu
 std::span<const std::uint8_t> ImgClearBmp();  // 566 x 98 right-answer banner
 std::span<const std::uint8_t> ImgRogoJpg();   // 250 x 30 credit banner
 std::span<const std::uint8_t> IconIco();      // 32 x 32 window and application icon
+
+std::span<const std::uint8_t> ImgTofu0Twice();
+std::span<const std::uint8_t> ImgItaTwice();
+std::span<const std::uint8_t> ImgHisanTwice();
+std::span<const std::uint8_t> ImgClearTwice();
+std::span<const std::uint8_t> ImgRogoTwice();
+std::span<const std::uint8_t> IconTwice();
 
 }  // namespace app::layout

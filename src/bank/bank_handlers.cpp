@@ -50,5 +50,5 @@ void TForm1::A1Click() {
   const std::string own = UserFilePath(app::files::TuikaText);
   const std::string shipped = DataPath(app::files::TuikaText);
   if (own != shipped && !ui::FileExists(own) && ui::FileExists(shipped)) ui::CopyFileTo(shipped, own);
-  Env.ShellOpen(ui::FileExists(own) ? own : shipped);
+  OpenDocumentAt(ui::FileExists(own) ? own : shipped);
 }

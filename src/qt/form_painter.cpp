@@ -51,32 +51,37 @@ void FormPainter::Paint(QPainter& p, const ui::Form& form) {
   }
 }
 
-const QImage& FormPainter::Converted(const ui::Image& img) {
+const QImage& FormPainter::Converted(const ui::Image& img, bool detailed) {
   static const QImage kNone;
   const ui::Picture& picture = img.GetPicture();
   const bool colourKey = img.Transparent;
   if (picture.Empty()) return kNone;
+  detailed = detailed && picture.Twice() != nullptr;
   // One converted picture per control: a new load replaces the old one, so the cache
   // never grows over a long game.
   CachedImage& slot = images_[&img];
-  if (slot.id != picture.Id() || slot.key != colourKey || slot.image.isNull()) {
+  if (slot.id != picture.Id() || slot.key != colourKey || slot.detailed != detailed || slot.image.isNull()) {
     slot.id = picture.Id();
     slot.key = colourKey;
-    slot.image = ToQImage(picture, colourKey);
+    slot.detailed = detailed;
+    slot.image = ToQImage(detailed ? *picture.Twice() : picture, colourKey);
+    if (detailed) slot.image.setDevicePixelRatio(2.0);
   }
   return slot.image;
 }
 
 void FormPainter::PaintImage(QPainter& p, const ui::Image& img) {
-  const QImage& picture = Converted(img);
+  const QImage& picture = Converted(img, p.device()->devicePixelRatioF() > 1.0);
   if (picture.isNull() || img.Width <= 0 || img.Height <= 0) return;
   const QRect box(img.Left, img.Top, img.Width, img.Height);
   p.save();
+  // At any ratio of device pixels the pictures are resampled smoothly, never enlarged
+  // pixel by pixel; a twin drawn at its own ratio is copied as it is.
+  p.setRenderHint(QPainter::SmoothPixmapTransform, true);
   if (img.Stretch) {
-    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     QRect target = box;
     if (img.Proportional) {
-      const QSize fitted = picture.size().scaled(box.size(), Qt::KeepAspectRatio);
+      const QSize fitted = picture.deviceIndependentSize().toSize().scaled(box.size(), Qt::KeepAspectRatio);
       target = QRect(box.topLeft(), fitted);
     }
     p.drawImage(target, picture);

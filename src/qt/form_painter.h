@@ -29,11 +29,14 @@ class FormPainter {
  private:
   void PaintImage(QPainter& p, const ui::Image& img);
   void PaintLabel(QPainter& p, const ui::Label& lbl);
-  const QImage& Converted(const ui::Image& img);
+  // The control's picture ready to draw; `detailed` asks for its twice-size twin, where
+  // it has one, marked as two device pixels per pixel.
+  const QImage& Converted(const ui::Image& img, bool detailed);
 
   struct CachedImage {
     std::uint64_t id = 0;
     bool key = false;
+    bool detailed = false;
     QImage image;
   };
   struct CachedText {

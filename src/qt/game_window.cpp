@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
 
 namespace qtfront {
 
@@ -195,13 +196,14 @@ void GameWindow::Sync(bool now) {
   if (now) area_->repaint();
 }
 
+QPoint CentredPlacement(QSize frame, const QRect& available) {
+  return {std::max(available.x(), available.x() + (available.width() - frame.width()) / 2),
+          std::max(available.y(), available.y() + (available.height() - frame.height()) / 2)};
+}
+
 void GameWindow::Centre() {
   adjustSize();
-  if (QScreen* s = screen()) {
-    const QRect avail = s->availableGeometry();
-    const QSize frame = frameGeometry().size();
-    move(avail.x() + (avail.width() - frame.width()) / 2, avail.y() + (avail.height() - frame.height()) / 2);
-  }
+  if (QScreen* s = screen()) move(CentredPlacement(frameGeometry().size(), s->availableGeometry()));
 }
 
 bool GameWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -55,6 +55,11 @@ class FormDialog final : public QDialog {
   FormView* view_;
 };
 
+// Where a window of `frame` size opens on a screen whose free area is `available`:
+// centred, except that its top-left corner, and with it the menu bar, never lies above
+// or left of that area, also when the window is larger than the screen.
+QPoint CentredPlacement(QSize frame, const QRect& available);
+
 class GameWindow final : public QMainWindow {
  public:
   explicit GameWindow(ui::Form& form);
@@ -63,7 +68,7 @@ class GameWindow final : public QMainWindow {
   // once (before a modal box) instead of at the next paint event.
   void Sync(bool now = false);
   FormView* Area() const { return area_; }
-  // Places the window in the middle of its screen.
+  // Places the window in the middle of its screen, its menu bar always on it.
   void Centre();
 
  protected:

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QUrl>
@@ -80,7 +81,7 @@ ui::ModalResult QtPlatform::MessageDlg(std::u16string_view text, ui::MsgButtons 
 
 void QtPlatform::ShowMessage(std::u16string_view text) {
   if (beforeModal_) beforeModal_();
-  QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
+  QMessageBox box(QMessageBox::NoIcon, title_,
                   ToQString(text).replace(QChar(QChar::LineSeparator), u'\n'), QMessageBox::NoButton, window_);
   QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
   box.setDefaultButton(ok);
@@ -94,10 +95,38 @@ void QtPlatform::ShowModalForm(ui::Form& form) {
   dialog.exec();
 }
 
-void QtPlatform::ShellOpen(const std::string& target) {
-  QString t = FromStd(target);
+void QtPlatform::ShellOpen(const std::string& target, std::function<void()> failed) {
+  const QString t = FromStd(target);
   const bool isAddress = t.startsWith(u"http://") || t.startsWith(u"https://") || t.startsWith(u"mailto:");
-  QDesktopServices::openUrl(isAddress ? QUrl(t) : QUrl::fromLocalFile(t));
+  const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+  if (opener.isEmpty()) {
+    // Without the freedesktop opener Qt tries the desktop's own, and knows only whether
+    // one could be started.
+    if (!QDesktopServices::openUrl(isAddress ? QUrl(t) : QUrl::fromLocalFile(t)) && failed) failed();
+    return;
+  }
+  // The opener is watched rather than detached: its exit status is the only word the
+  // desktop gives on whether anything could open the file. Some openers stay until the
+  // editor closes; the game never waits for them.
+  auto* process = new QProcess(qApp);
+  process->setProgram(opener);
+  process->setArguments({t});
+  process->setProcessChannelMode(QProcess::ForwardedChannels);
+  auto report = [process, failed] {
+    process->deleteLater();
+    if (failed) failed();
+  };
+  QObject::connect(process, &QProcess::finished, process, [process, report](int code, QProcess::ExitStatus status) {
+    if (status == QProcess::NormalExit && code == 0) {
+      process->deleteLater();
+    } else {
+      report();
+    }
+  });
+  QObject::connect(process, &QProcess::errorOccurred, process, [report](QProcess::ProcessError error) {
+    if (error == QProcess::FailedToStart) report();
+  });
+  process->start();
 }
 
 bool QtPlatform::LoadCursorFile(const std::string& path) {

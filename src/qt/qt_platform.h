@@ -23,12 +23,14 @@ class QtPlatform : public ui::Platform {
   // The window that owns boxes and shows the pointer; `beforeModal` brings it up to date
   // (a full repaint, menus and pointer) before any box opens.
   void Attach(QWidget* window, QWidget* gameArea, std::function<void()> beforeModal);
+  // The application's title, the caption of every ShowMessage box.
+  void SetTitle(const QString& title) { title_ = title; }
 
   void PlaySound(const std::string& path) override;
   std::optional<ui::Picture> LoadPicture(const std::string& path) override;
   ui::ModalResult MessageDlg(std::u16string_view text, ui::MsgButtons buttons) override;
   void ShowMessage(std::u16string_view text) override;
-  void ShellOpen(const std::string& target) override;
+  void ShellOpen(const std::string& target, std::function<void()> failed) override;
   void ShowModalForm(ui::Form& form) override;
   bool LoadCursorFile(const std::string& path) override;
   void SetCursor(int number) override;
@@ -42,6 +44,7 @@ class QtPlatform : public ui::Platform {
   QPointer<QWidget> window_;
   QPointer<QWidget> gameArea_;
   std::function<void()> beforeModal_;
+  QString title_;
   std::unique_ptr<QSoundEffect> sound_;
   std::optional<QCursor> playCursor_;
   int cursor_ = 0;

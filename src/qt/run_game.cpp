@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include "app/data_files.h"
 #include "app/form1.h"
 #include "qt/form_painter.h"
 #include "qt/game_window.h"
@@ -12,8 +13,11 @@ namespace qtfront {
 
 int RunGame(QtPlatform& platform) {
   QApplication::setApplicationName(QStringLiteral("jukugo-rakka"));
-  // The title shown on the task bar and by ShowMessage boxes.
-  QApplication::setApplicationDisplayName(QStringLiteral("熟語落下"));
+  // No application display name: Qt would append it to every title bar, boxes included.
+  // The title goes to the notice boxes instead, and the desktop entry gives compositors
+  // and task bars the game's name and icon.
+  platform.SetTitle(QStringLiteral("熟語落下"));
+  QGuiApplication::setDesktopFileName(QString::fromUtf8(app::kAppId.data(), static_cast<qsizetype>(app::kAppId.size())));
 
   TForm1 form(platform);
   GameWindow window(form);
@@ -21,7 +25,8 @@ int RunGame(QtPlatform& platform) {
 
   form.FormCreate();
   if (!form.Icon.Empty()) {
-    const QIcon icon(QPixmap::fromImage(ToQImage(form.Icon, false)));
+    QIcon icon(QPixmap::fromImage(ToQImage(form.Icon, false)));
+    if (const ui::Picture* twice = form.Icon.Twice()) icon.addPixmap(QPixmap::fromImage(ToQImage(*twice, false)));
     window.setWindowIcon(icon);
     QApplication::setWindowIcon(icon);
   }

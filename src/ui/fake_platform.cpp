@@ -25,7 +25,10 @@ void FakePlatform::ShowMessage(std::u16string_view text) {
   Boxes.push_back({std::u16string(text), false});
 }
 
-void FakePlatform::ShellOpen(const std::string& target) { Opened.push_back(target); }
+void FakePlatform::ShellOpen(const std::string& target, std::function<void()> failed) {
+  Opened.push_back(target);
+  if (OpenFails && failed) failed();
+}
 
 bool FakePlatform::LoadCursorFile(const std::string& path) {
   CursorFile = path;

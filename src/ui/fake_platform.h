@@ -25,7 +25,7 @@ class FakePlatform : public Platform {
   std::optional<Picture> LoadPicture(const std::string& path) override;
   ModalResult MessageDlg(std::u16string_view text, MsgButtons buttons) override;
   void ShowMessage(std::u16string_view text) override;
-  void ShellOpen(const std::string& target) override;
+  void ShellOpen(const std::string& target, std::function<void()> failed) override;
   void ShowModalForm(Form& form) override;
   bool LoadCursorFile(const std::string& path) override;
   void SetCursor(int number) override;
@@ -44,6 +44,7 @@ class FakePlatform : public Platform {
   // as the real one would, so that draws that reject and retry always end.
   std::deque<int> RandomScript;
   std::deque<ModalResult> Answers;       // next answers of MessageDlg; No when exhausted
+  bool OpenFails = false;                // the desktop cannot open what ShellOpen hands it
 
   // Record.
   std::vector<std::string> SoundsPlayed;    // every request, in order, by file path

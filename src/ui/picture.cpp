@@ -32,6 +32,13 @@ const std::vector<std::uint32_t>& Picture::Pixels() const {
 
 std::uint32_t Picture::TransparentColor() const { return Pixel(0, Height() - 1); }
 
+void Picture::SetTwice(const Picture& twice) {
+  if (Empty() || twice.Width() != 2 * Width() || twice.Height() != 2 * Height()) return;
+  Picture plain = twice;
+  plain.twice_.reset();
+  twice_ = std::make_shared<const Picture>(std::move(plain));
+}
+
 std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes) {
   if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') return DecodeBmp(bytes);
   if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {

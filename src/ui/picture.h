@@ -26,6 +26,14 @@ class Picture {
   // The colour a transparent picture control leaves out: that of the bottom-left pixel.
   std::uint32_t TransparentColor() const;
 
+  // The same subject drawn at twice the size in each direction, for screens with more
+  // than one device pixel per pixel; null when there is none. Copies share it, so a
+  // sprite given the template's picture gets its twin too. The game's rules and sizes
+  // only ever see this picture's own size.
+  const Picture* Twice() const { return twice_.get(); }
+  // Ignored unless `twice` is exactly twice this picture's size.
+  void SetTwice(const Picture& twice);
+
  private:
   struct Data {
     int width;
@@ -34,6 +42,7 @@ class Picture {
     std::uint64_t id;
   };
   std::shared_ptr<const Data> data_;
+  std::shared_ptr<const Picture> twice_;
 };
 
 // Decoders for the formats the game ships. Each returns nothing for bytes it cannot

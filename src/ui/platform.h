@@ -3,6 +3,7 @@
 // location. The Qt front end implements it for real; tests use FakePlatform.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,8 +33,10 @@ class Platform : public TextMetrics {
   virtual void ShowMessage(std::u16string_view text) = 0;
   // Shows another window of the game modally until the player closes it.
   virtual void ShowModalForm(Form& form) = 0;
-  // Hands a document path or a web address to the desktop; failures are not reported.
-  virtual void ShellOpen(const std::string& target) = 0;
+  // Hands a document path or a web address to the desktop without waiting for it. When
+  // the desktop reports that it cannot open it, `failed` (if given) runs once on the
+  // game's thread: at once, or later when the desktop's opener gives up.
+  virtual void ShellOpen(const std::string& target, std::function<void()> failed) = 0;
   // Installs the pointer file as cursor number 1; false when it cannot be loaded, in
   // which case number 1 shows the default arrow.
   virtual bool LoadCursorFile(const std::string& path) = 0;

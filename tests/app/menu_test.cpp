@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/scenario.h"
+#include "ui/cp932.h"
 
 namespace {
 
@@ -110,6 +111,35 @@ TEST(MenuCommands, HelpOpensTheDocumentExitAsksTheCloseQuestionAboutShowsTheWind
   f.About1.Click();
   ASSERT_EQ(s.fake.ModalForms.size(), 1u);
   EXPECT_EQ(s.fake.ModalForms[0], &f.Form2);
+}
+
+TEST(Documents, OneTheDesktopCannotOpenIsNamedInANoticeAndOneItOpensLeavesNoTrace) {
+  struct Case {
+    const char* command;
+    ui::MenuItem TForm1::*item;
+    const char* file;
+  };
+  for (const Case& c : {Case{"help", &TForm1::Help2, "作品について.txt"}, Case{"add questions", &TForm1::A1, "追加問題.txt"}}) {
+    for (bool fails : {false, true}) {
+      SCOPED_TRACE(std::string(c.command) + (fails ? ", the desktop fails" : ", the desktop opens it"));
+      Scenario s;
+      TForm1& f = s.Start();
+      const std::u16string message = f.LblMsg.Caption();
+      s.fake.OpenFails = fails;
+      (f.*c.item).Click();
+      const std::string path = s.folder.Path().string() + "/" + c.file;
+      EXPECT_EQ(s.fake.Opened, std::vector<std::string>{path});
+      if (fails) {
+        ASSERT_EQ(s.fake.Boxes.size(), 1u);
+        EXPECT_FALSE(s.fake.Boxes[0].IsQuestion);
+        EXPECT_NE(s.fake.Boxes[0].Text.find(ui::Utf8ToUtf16(path)), std::u16string::npos) << "the full path is named";
+      } else {
+        EXPECT_TRUE(s.fake.Boxes.empty());
+      }
+      EXPECT_EQ(f.LblMsg.Caption(), message) << "the game stays where it was";
+      EXPECT_TRUE(f.Timer1.Enabled() == false && f.A1.Enabled && !f.TitleMode);
+    }
+  }
 }
 
 TEST(AboutWindow, TheLinkTurnsYellowOverItAndAquaOnlyOverTheBareWindow) {

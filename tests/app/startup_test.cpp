@@ -89,6 +89,22 @@ TEST(StartUp, SpritesExistHiddenAtTheTemplateSizeWithTagsAndNoText) {
   EXPECT_EQ(controls.back(), s.form->TofuLbl[3].get());
 }
 
+TEST(StartUp, TheLayoutsPicturesTheSpritesAndTheAboutWindowCarryTheirTwiceSizeTwins) {
+  StartUp s;
+  s.Run();
+  TForm1& f = *s.form;
+  const ui::Image* withTwins[] = {&f.ImgTofu0, &f.ImgIta,          &f.ImgHisan,          &f.ImgClear,
+                                  &f.ImgRogo,  f.TofuImg[0].get(), f.TofuImg[3].get(), &f.Form2.ImageRogo,
+                                  &f.Form2.Image1};
+  for (const ui::Image* img : withTwins) {
+    const ui::Picture& picture = img->GetPicture();
+    ASSERT_NE(picture.Twice(), nullptr) << img->Name;
+    EXPECT_EQ(picture.Twice()->Width(), 2 * picture.Width()) << img->Name;
+  }
+  ASSERT_NE(f.Icon.Twice(), nullptr);
+  EXPECT_EQ(f.Icon.Twice()->Width(), 64);
+}
+
 TEST(StartUp, FindsItsFilesBesideTheExecutableFromAnotherWorkingFolder) {
   StartUp s;
   s.folder.AddShippedData("tomei.cur");

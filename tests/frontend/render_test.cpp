@@ -2,9 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cmath>
 
 #include "app/form1.h"
 #include "qt/game_window.h"
@@ -26,6 +34,47 @@ struct Rendered {
 };
 
 bool IsNavy(QRgb p) { return qRed(p) == 0 && qGreen(p) == 0 && qBlue(p) == 128; }
+
+// The game area as a screen with `ratio` device pixels per pixel shows it.
+QImage RenderAt(const ui::Form& form, qreal ratio) {
+  QImage img(static_cast<int>(std::ceil(form.ClientWidth * ratio)), static_cast<int>(std::ceil(form.ClientHeight * ratio)),
+             QImage::Format_RGB32);
+  img.setDevicePixelRatio(ratio);
+  QPainter p(&img);
+  qtfront::FormPainter().Paint(p, form);
+  p.end();
+  return img;
+}
+
+// The device pixel under a point of the game area.
+QRgb At(const QImage& img, double x, double y) {
+  const qreal r = img.devicePixelRatio();
+  return img.pixel(static_cast<int>(std::floor(x * r)), static_cast<int>(std::floor(y * r)));
+}
+
+// A block resting on the board, as a question leaves it.
+void RestABlock(TForm1& form, int left) {
+  ui::Image& block = *form.TofuImg[0];
+  block.SetBounds(left, form.ImgIta.Top - 45, 40, 45);
+  block.Visible = true;
+}
+
+// Checks that the board at ratio 2 is its twice-size picture copied device pixel for
+// device pixel, its see-through ground showing navy.
+void ExpectBoardIsItsTwin(const QImage& img, const ui::Image& ita) {
+  const ui::Picture* twin = ita.GetPicture().Twice();
+  ASSERT_NE(twin, nullptr);
+  ASSERT_EQ(twin->Width(), 2 * ita.Width);
+  const std::uint32_t key = twin->TransparentColor() & 0xFFFFFF;
+  int differing = 0;
+  for (int y = 0; y < twin->Height(); ++y) {
+    for (int x = 0; x < twin->Width(); ++x) {
+      const std::uint32_t want = (twin->Pixel(x, y) & 0xFFFFFF) == key ? 0x000080 : twin->Pixel(x, y) & 0xFFFFFF;
+      differing += (img.pixel(2 * ita.Left + x, 2 * ita.Top + y) & 0xFFFFFF) != want;
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
 
 TEST(Render, ClientAreaIsTheLayoutSizeOnNavy) {
   Rendered r;
@@ -116,6 +165,152 @@ TEST(Menu, MirrorsTheModelsItemsWithCaptionsAndStates) {
   EXPECT_TRUE(top[0]->isEnabled());
   EXPECT_FALSE(game[0]->isChecked());
   EXPECT_TRUE(game[1]->isChecked());
+}
+
+TEST(HighDpi, AtRatioTwoTheBoardAndABlockAreTheirTwiceSizePicturesWithSharpEdges) {
+  Rendered r;
+  RestABlock(r.form, 200);
+  const QImage img = RenderAt(r.form, 2.0);
+  ExpectBoardIsItsTwin(img, r.form.ImgIta);
+
+  // The block is 100 x 90 drawn into 80 x 90 device pixels: its rows are the twin's.
+  const ui::Image& block = *r.form.TofuImg[0];
+  const ui::Picture& twin = *block.GetPicture().Twice();
+  const int cx = 2 * block.Left + block.Width;  // the block's middle column
+  EXPECT_TRUE(IsNavy(img.pixel(cx, 2 * block.Top - 1))) << "nothing of the block above its top edge";
+  for (int row = 0; row < 6; ++row) {
+    const QRgb want = twin.Pixel(twin.Width() / 2, row);
+    const QRgb got = img.pixel(cx, 2 * block.Top + row);
+    EXPECT_LE(std::abs(qRed(got) - qRed(want)) + std::abs(qGreen(got) - qGreen(want)) + std::abs(qBlue(got) - qBlue(want)), 6)
+        << "device row " << row << " of the block";
+  }
+  const int midRow = 2 * block.Top + 45;
+  EXPECT_TRUE(IsNavy(img.pixel(2 * block.Left - 1, midRow))) << "nothing of the block left of its edge";
+  EXPECT_LT(qRed(img.pixel(2 * block.Left, midRow)), 60) << "the outline starts right at the edge";
+  EXPECT_GT(qRed(img.pixel(2 * block.Left + 4, midRow)), 200) << "the white face two pixels further in";
+}
+
+TEST(HighDpi, EveryRatioKeepsTheEdgesInPlaceAndResamplesPicturesSmoothly) {
+  for (double ratio : {1.25, 1.5, 2.0, 3.0}) {
+    SCOPED_TRACE(ratio);
+    Rendered r;
+    RestABlock(r.form, 200);
+    // A data picture of two colours, as a player could put in data/: smooth resampling
+    // blends them where they meet, pixel-by-pixel enlarging never does.
+    ui::Image& clear = r.form.ImgClear;
+    std::vector<std::uint32_t> stripes(16 * 4);
+    for (std::size_t i = 0; i < stripes.size(); ++i) stripes[i] = (i % 2) ? 0xFF0000FFu : 0xFFFF0000u;
+    clear.SetPicture(ui::Picture(16, 4, std::move(stripes)));
+    clear.Transparent = false;
+    clear.Visible = true;
+    const QImage img = RenderAt(r.form, ratio);
+
+    const ui::Image& ita = r.form.ImgIta;
+    const ui::Image& block = *r.form.TofuImg[0];
+    EXPECT_TRUE(IsNavy(At(img, ita.Left + ita.Width / 2, ita.Top - 1)));
+    const QRgb wood = At(img, ita.Left + ita.Width / 2, ita.Top + 20);
+    EXPECT_TRUE(qRed(wood) > 80 && qRed(wood) > qGreen(wood) && qGreen(wood) > qBlue(wood));
+    EXPECT_TRUE(IsNavy(At(img, block.Left + 20, block.Top - 1)));
+    EXPECT_GT(qGreen(At(img, block.Left + 20, block.Top + 25)), 200) << "the block's white face";
+
+    int blended = 0;
+    for (int x = 0; x < static_cast<int>(16 * ratio); ++x) {
+      const QRgb p = img.pixel(static_cast<int>(clear.Left * ratio) + x, static_cast<int>((clear.Top + 2) * ratio));
+      blended += qRed(p) > 20 && qBlue(p) > 20;
+    }
+    EXPECT_GT(blended, 0);
+  }
+}
+
+// Run on a screen scaled by two (its own test entry sets QT_SCALE_FACTOR=2).
+TEST(HighDpi, TheRealGameAreaAtScaleTwoShowsTheTwinsAndHandsTheModelItsOwnCoordinates) {
+  if (qApp->devicePixelRatio() != 2.0) GTEST_SKIP() << "needs QT_SCALE_FACTOR=2";
+  Rendered r;
+  QWidget* area = r.window.Area();
+  EXPECT_EQ(area->size(), QSize(763, 505));
+  const QPixmap grabbed = area->grab();
+  EXPECT_EQ(grabbed.devicePixelRatio(), 2.0);
+  ExpectBoardIsItsTwin(grabbed.toImage().convertToFormat(QImage::Format_RGB32), r.form.ImgIta);
+
+  // During play the board follows the pointer, centred under it, in the game's pixels.
+  r.form.Playing = true;
+  QMouseEvent move(QEvent::MouseMove, QPointF(300, 200), area->mapToGlobal(QPointF(300, 200)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(area, &move);
+  EXPECT_EQ(r.form.ImgIta.Left, 300 - r.form.ImgIta.Width / 2);
+}
+
+TEST(Placement, TheWindowIsCentredWithItsTopLeftCornerAlwaysOnTheScreen) {
+  struct Case {
+    QSize frame;
+    QRect available;
+    QPoint at;
+  };
+  for (const Case& c : {
+           Case{{769, 550}, {0, 0, 1024, 768}, {127, 109}},    // fits: centred
+           Case{{769, 550}, {0, 32, 1024, 736}, {127, 125}},   // below a top panel
+           Case{{769, 550}, {0, 0, 512, 384}, {0, 0}},         // scale 2 on 1024 x 768
+           Case{{769, 550}, {1920, 28, 640, 452}, {1920, 28}},  // a small second screen
+           Case{{769, 550}, {0, 0, 800, 500}, {15, 0}},        // too tall only
+       }) {
+    EXPECT_EQ(qtfront::CentredPlacement(c.frame, c.available), c.at) << c.available.width() << "x" << c.available.height();
+  }
+}
+
+// Answers the game's next message box as a player would, and keeps its text.
+class BoxReader {
+ public:
+  BoxReader() {
+    QObject::connect(&poll_, &QTimer::timeout, [this] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        text_ = box->text();
+        ++count_;
+        box->accept();
+      }
+    });
+    poll_.start(20);
+  }
+  // Lets events run until a box has been read; false when none came.
+  bool Wait() {
+    QElapsedTimer waited;
+    waited.start();
+    while (count_ == 0 && waited.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return count_ > 0;
+  }
+  int Count() const { return count_; }
+  const QString& Text() const { return text_; }
+
+ private:
+  QTimer poll_;
+  QString text_;
+  int count_ = 0;
+};
+
+TEST(Documents, WithNoWayToOpenTheHelpTextOneNoticeNamesItsFullPath) {
+  const QByteArray path = qgetenv("PATH");
+  for (bool standInFails : {false, true}) {
+    SCOPED_TRACE(standInFails ? "an opener that fails" : "no opener on PATH");
+    QTemporaryDir bin;
+    if (standInFails) {
+      QFile opener(bin.filePath(QStringLiteral("xdg-open")));
+      ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+      opener.write("#!/bin/sh\n# a desktop with no program for text files\nexit 3\n");
+      opener.close();
+      opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    qputenv("PATH", bin.path().toLocal8Bit());
+    {
+      Rendered r;
+      BoxReader reader;
+      r.form.Help2.Click();
+      EXPECT_TRUE(reader.Wait()) << "a notice box";
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+      EXPECT_EQ(reader.Count(), 1);
+      const QString help = QString::fromStdString(r.form.AppPath) + QStringLiteral("作品について.txt");
+      EXPECT_TRUE(reader.Text().contains(help)) << reader.Text().toStdString();
+    }
+    qputenv("PATH", path);
+  }
 }
 
 }  // namespace

@@ -91,29 +91,45 @@ TEST(JpegDecode, GarbageAfterTheSignatureIsRefused) {
   EXPECT_FALSE(ui::DecodeJpeg(junk));
 }
 
-TEST(LayoutPictures, DecodeAtTheirLayoutSizesOnBlack) {
+TEST(LayoutPictures, DecodeAtTheirLayoutSizesOnBlackAndTheirTwinsAtTwiceThat) {
   struct Row {
     const char* name;
     std::span<const std::uint8_t> bytes;
+    std::span<const std::uint8_t> twice;
     int w, h;
     bool blackKey;
   };
   const Row rows[] = {
-      {"ImgTofu0", app::layout::ImgTofu0Bmp(), 50, 45, true},
-      {"ImgIta", app::layout::ImgItaBmp(), 371, 52, true},
-      {"ImgHisan", app::layout::ImgHisanBmp(), 198, 178, true},
-      {"ImgClear", app::layout::ImgClearBmp(), 566, 98, true},
-      {"ImgRogo", app::layout::ImgRogoJpg(), 250, 30, false},
+      {"ImgTofu0", app::layout::ImgTofu0Bmp(), app::layout::ImgTofu0Twice(), 50, 45, true},
+      {"ImgIta", app::layout::ImgItaBmp(), app::layout::ImgItaTwice(), 371, 52, true},
+      {"ImgHisan", app::layout::ImgHisanBmp(), app::layout::ImgHisanTwice(), 198, 178, true},
+      {"ImgClear", app::layout::ImgClearBmp(), app::layout::ImgClearTwice(), 566, 98, true},
+      {"ImgRogo", app::layout::ImgRogoJpg(), app::layout::ImgRogoTwice(), 250, 30, false},
   };
   for (const Row& r : rows) {
     auto pic = ui::DecodePicture(r.bytes);
-    ASSERT_TRUE(pic) << r.name;
+    auto twice = ui::DecodePicture(r.twice);
+    ASSERT_TRUE(pic && twice) << r.name;
     EXPECT_EQ(pic->Width(), r.w) << r.name;
     EXPECT_EQ(pic->Height(), r.h) << r.name;
+    EXPECT_EQ(twice->Width(), 2 * r.w) << r.name;
+    EXPECT_EQ(twice->Height(), 2 * r.h) << r.name;
     if (r.blackKey) {
       EXPECT_EQ(pic->TransparentColor(), 0xFF000000u) << r.name;
+      EXPECT_EQ(twice->TransparentColor(), 0xFF000000u) << r.name;
     }
   }
+}
+
+TEST(Picture, TakesOnlyATwinOfExactlyTwiceItsSizeAndItsCopiesShareIt) {
+  ui::Picture small(2, 1, {0xFF000000u, 0xFFFFFFFFu});
+  small.SetTwice(ui::Picture(3, 2, std::vector<std::uint32_t>(6, 0xFFFFFFFFu)));
+  EXPECT_EQ(small.Twice(), nullptr);
+  small.SetTwice(ui::Picture(4, 2, std::vector<std::uint32_t>(8, 0xFFFFFFFFu)));
+  ASSERT_NE(small.Twice(), nullptr);
+  const ui::Picture copy = small;
+  EXPECT_EQ(copy.Twice(), small.Twice());
+  EXPECT_EQ(copy.Width(), 2) << "the game sees the picture's own size";
 }
 
 TEST(CursorDecode, ShippedPlayPointerIsFullyTransparent) {
