@@ -24,7 +24,7 @@ package=(
 check=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-apps x11-utils imagemagick libxcb1-dev
-  qt6-wayland weston
+  weston
   desktop-file-utils appstream python3
   clang libclang-rt-14-dev
   lintian
