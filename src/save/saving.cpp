@@ -19,6 +19,19 @@ bool TForm1::WriteRecordFile() {
   const std::string path = UserFilePath(app::files::Record);
   const auto image = save::PackSaveRec(SaveRec);
   std::string error;
+  if (RecordUnreadable) {
+    // Its best scores and saved game may still be the player's; keep them aside.
+    std::string keptAs;
+    if (!ui::KeepAside(path, ".unreadable", &keptAs, &error)) {
+      ShowWriteError(path, error);
+      return false;
+    }
+    RecordUnreadable = false;
+    if (!keptAs.empty()) {
+      Env.ShowMessage(u"「" + ui::Utf8ToUtf16(path) + u"」を読み込めなかったため、\r「" + ui::Utf8ToUtf16(keptAs) +
+                      u"」として残しました。");
+    }
+  }
   if (!ui::WriteFileAtomically(path, std::string(image.begin(), image.end()), &error)) {
     ShowWriteError(path, error);
     return false;
