@@ -123,11 +123,11 @@ std::optional<std::string> IniReadValue(std::string_view text, std::string_view 
   return std::nullopt;
 }
 
-std::string IniWriteValue(std::string_view text, std::string_view section, std::string_view key,
-                          std::string_view value) {
-  if (text.starts_with(kUtf8Mark)) {
-    return std::string(kUtf8Mark) + IniWriteValue(text.substr(kUtf8Mark.size()), section, key, value);
-  }
+namespace {
+
+// IniWriteValue on the text behind the mark, if the file has one.
+std::string ReplaceValue(std::string_view text, std::string_view section, std::string_view key,
+                         std::string_view value) {
   const std::vector<Line> lines = SplitLines(text);
   const std::string newLine = std::string(key) + "=" + Quoted(value);
   // Keep the file's own line break style for what we add.
@@ -176,6 +176,14 @@ std::string IniWriteValue(std::string_view text, std::string_view section, std::
   return out;
 }
 
+}  // namespace
+
+std::string IniWriteValue(std::string_view text, std::string_view section, std::string_view key,
+                          std::string_view value) {
+  if (!text.starts_with(kUtf8Mark)) return ReplaceValue(text, section, key, value);
+  return std::string(kUtf8Mark) + ReplaceValue(text.substr(kUtf8Mark.size()), section, key, value);
+}
+
 std::optional<std::u16string> IniReadString(std::string_view text, std::string_view section,
                                             std::string_view key) {
   auto value = IniReadValue(text, section, key);
@@ -191,13 +199,13 @@ std::string IniWriteStrings(std::string_view text, std::string_view section,
   if (!wasUtf8 && valuesFit) {
     // The common case, byte for byte as the file always was.
     std::string out(text);
-    for (const auto& [key, value] : values) out = IniWriteValue(out, section, key, Utf16ToCp932(value));
+    for (const auto& [key, value] : values) out = ReplaceValue(out, section, key, Utf16ToCp932(value));
     return out;
   }
   // Otherwise the whole file is edited as UTF-8, so that no line is left in the other
   // encoding, and goes back to CP932 only when everything in it fits.
   std::string body = wasUtf8 ? std::string(text.substr(kUtf8Mark.size())) : Utf16ToUtf8(Cp932ToUtf16(text));
-  for (const auto& [key, value] : values) body = IniWriteValue(body, section, key, Utf16ToUtf8(value));
+  for (const auto& [key, value] : values) body = ReplaceValue(body, section, key, Utf16ToUtf8(value));
   if (valuesFit) {
     const std::u16string wide = Utf8ToUtf16(body);
     if (Utf16ToUtf8(wide) == body && FitsCp932(wide)) return Utf16ToCp932(wide);
