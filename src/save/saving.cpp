@@ -28,7 +28,7 @@ bool TForm1::WriteRecordFile() {
     }
     RecordUnreadable = false;
     if (!keptAs.empty()) {
-      Env.ShowMessage(u"「" + ui::Utf8ToUtf16(path) + u"」を読み込めなかったため、\r「" + ui::Utf8ToUtf16(keptAs) +
+      Env.ShowMessage(u"「" + ui::Utf8ToUtf16Lossy(path) + u"」を読み込めなかったため、\r「" + ui::Utf8ToUtf16Lossy(keptAs) +
                       u"」として残しました。");
     }
   }

@@ -5,6 +5,7 @@
 
 #include "ui/cp932.h"
 #include "ui/file_io.h"
+#include "ui/utf8.h"
 
 namespace ui {
 
@@ -188,7 +189,7 @@ std::optional<std::u16string> IniReadString(std::string_view text, std::string_v
                                             std::string_view key) {
   auto value = IniReadValue(text, section, key);
   if (!value) return std::nullopt;
-  return text.starts_with(kUtf8Mark) ? Utf8ToUtf16(*value) : Cp932ToUtf16(*value);
+  return text.starts_with(kUtf8Mark) ? Utf8ToUtf16Lossy(*value) : Cp932ToUtf16(*value);
 }
 
 std::string IniWriteStrings(std::string_view text, std::string_view section,
@@ -207,8 +208,7 @@ std::string IniWriteStrings(std::string_view text, std::string_view section,
   std::string body = wasUtf8 ? std::string(text.substr(kUtf8Mark.size())) : Utf16ToUtf8(Cp932ToUtf16(text));
   for (const auto& [key, value] : values) body = ReplaceValue(body, section, key, Utf16ToUtf8(value));
   if (valuesFit) {
-    const std::u16string wide = Utf8ToUtf16(body);
-    if (Utf16ToUtf8(wide) == body && FitsCp932(wide)) return Utf16ToCp932(wide);
+    if (auto wide = Utf8ToUtf16(body); wide && FitsCp932(*wide)) return Utf16ToCp932(*wide);
   }
   return std::string(kUtf8Mark) + body;
 }
