@@ -15,6 +15,7 @@ mkdir -p "$folder/data"
 torn=0
 checked=0
 most_temps=0
+left_temps=0
 for round in $(seq "$rounds"); do
   "$root/build/bench/save_loop" "$folder" 2>/dev/null &
   pid=$!
@@ -23,6 +24,7 @@ for round in $(seq "$rounds"); do
   wait "$pid" 2>/dev/null || true
   # A kill mid-write leaves its temporary; the next start removes it.
   temps=$(ls "$folder/data" | grep -cE '^record1\.dat\.[A-Za-z0-9]{6}$' || true)
+  [ "$temps" -gt 0 ] && left_temps=$((left_temps + 1))
   [ "$temps" -gt "$most_temps" ] && most_temps=$temps
   [ -f "$folder/data/record1.dat" ] || continue
   checked=$((checked + 1))
@@ -55,7 +57,7 @@ table=$(cat <<TABLE
 | save fault | outcome |
 |---|---|
 | kill -9 while saving, ${rounds} rounds (${checked} with a file to check) | ${torn} torn record files |
-| temporaries of killed saves, each start removing the earlier ones | at most ${most_temps} at a time |
+| temporaries of killed saves, each start removing the earlier ones | ${left_temps} kills left one; at most ${most_temps} at a time |
 | full disk (RLIMIT_FSIZE) | $(outcome FullDisk) |
 | read-only data folder | $(outcome ReadOnlyDataFolder) |
 | missing data folder | $(outcome MissingDataFolder) |

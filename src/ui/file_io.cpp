@@ -155,8 +155,9 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
     errno = saved;
     return fail(what);
   };
-  // Only the permission bits: a saved game has no business being set-user-ID.
-  if (replacing && ::fchmod(fd, old.st_mode & 0777) != 0) return abandon("cannot set the file's mode");
+  // Only the permission bits: a saved game has no business being set-user-ID. A file
+  // system without modes (a FAT stick) refuses, and the save goes on all the same.
+  if (replacing) ::fchmod(fd, old.st_mode & 0777);
   if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) return abandon("cannot write");
   // Renamed while still locked, so no clean-up takes it for a leftover on the way.
   if (::rename(tmp.c_str(), path.c_str()) != 0) return abandon("cannot replace the file");
@@ -181,7 +182,10 @@ void RemoveStaleTemporaries(const std::string& path) {
     if (name.size() != prefix.size() + kTempSuffixLength || !name.starts_with(prefix)) continue;
     const std::string_view suffix = name.substr(prefix.size());
     if (!std::all_of(suffix.begin(), suffix.end(), IsTempAlphabet)) continue;
+    // A lock needs an open file, in either direction: a write may have given its
+    // temporary a write-only mode of the file it replaces.
     int fd = ::openat(dir, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES) fd = ::openat(dir, entry->d_name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat st {};
     // A write in progress holds its lock until its temporary has been renamed away.
