@@ -2,6 +2,8 @@
 // the player's data folder when a system-wide installation is read-only.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "save/save_record.h"
 #include "support/child_process.h"
 #include "support/scenario.h"
@@ -15,8 +17,10 @@ using ui::ModalResult;
 TEST(UserFiles, AWritableProgramFolderKeepsEverythingBesideTheProgram) {
   Scenario s;
   s.fake.DataHome = (s.folder.Path() / "home-share").string();
+  s.folder.Write("追加問題.txt.Ab12Cd", "the player's, whatever its name");
   TForm1& f = s.Start();
   EXPECT_EQ(f.UserPath, f.AppPath);
+  EXPECT_TRUE(std::filesystem::exists(s.folder.Path() / "追加問題.txt.Ab12Cd"));
   f.Save1Click();  // refused on the title screen; save from play instead
   s.ScriptQuestion(1, 0);
   s.Press(ui::MouseButton::Left);
@@ -49,7 +53,9 @@ TEST(UserFiles, AReadOnlyProgramFolderKeepsThePlayersFilesInTheirDataFolder) {
     f.A1Click();
     EXPECT_EQ(s.fake.Opened.back(), own + "追加問題.txt");
     EXPECT_EQ(ui::ReadFileBytes(own + "追加問題.txt"), header);
-    // The next start reads the record and the player's copy from there.
+    // The next start reads the record and the player's copy from there, and removes
+    // what cut-short writes of the game left there.
+    for (const char* name : {"追加問題.txt.Ab12Cd", "data/record1.dat.Ab12Cd"}) std::ofstream(own + name) << "half";
     ui::FakePlatform second;
     second.Exe = s.folder.Exe();
     second.DataHome = home.string();
@@ -57,6 +63,8 @@ TEST(UserFiles, AReadOnlyProgramFolderKeepsThePlayersFilesInTheirDataFolder) {
     TForm1 again(second);
     again.FormCreate();
     EXPECT_EQ(again.SaveRec.Stage, 1);
+    EXPECT_FALSE(std::filesystem::exists(own + "追加問題.txt.Ab12Cd"));
+    EXPECT_FALSE(std::filesystem::exists(own + "data/record1.dat.Ab12Cd"));
     std::filesystem::remove_all(home);
     umount2(s.folder.Path().c_str(), MNT_DETACH);  // lets the folder be cleaned up
   });
