@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Save faults: kill -9 a process that saves without pause at random moments, ROUNDS
 # times, and check that data/record1.dat is always the whole old image or the whole new
-# one (248 bytes, every counted field equal); then the outcome of a full disk, a
-# read-only and a missing data folder, from the test suite. Writes the bench:faults table.
+# one (248 bytes, every counted field equal) and that temporaries do not pile up; then
+# the outcome of a full disk, a read-only and a missing data folder, from the test
+# suite. Writes the bench:faults table.
 # Usage: bash bench/faults.sh [ROUNDS]   (after scripts/build.sh)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -13,12 +14,18 @@ mkdir -p "$folder/data"
 
 torn=0
 checked=0
+most_temps=0
+left_temps=0
 for round in $(seq "$rounds"); do
   "$root/build/bench/save_loop" "$folder" 2>/dev/null &
   pid=$!
   sleep "0.0$(( (RANDOM % 90) + 10 ))"
   kill -9 "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
+  # A kill mid-write leaves its temporary; the next start removes it.
+  temps=$(ls "$folder/data" | grep -cE '^record1\.dat\.[A-Za-z0-9]{6}$' || true)
+  [ "$temps" -gt 0 ] && left_temps=$((left_temps + 1))
+  [ "$temps" -gt "$most_temps" ] && most_temps=$temps
   [ -f "$folder/data/record1.dat" ] || continue
   checked=$((checked + 1))
   if ! python3 - "$folder/data/record1.dat" <<'PY'
@@ -50,6 +57,7 @@ table=$(cat <<TABLE
 | save fault | outcome |
 |---|---|
 | kill -9 while saving, ${rounds} rounds (${checked} with a file to check) | ${torn} torn record files |
+| temporaries of killed saves, each start removing the earlier ones | ${left_temps} kills left one; at most ${most_temps} at a time |
 | full disk (RLIMIT_FSIZE) | $(outcome FullDisk) |
 | read-only data folder | $(outcome ReadOnlyDataFolder) |
 | missing data folder | $(outcome MissingDataFolder) |

@@ -49,6 +49,11 @@ void TForm1::LoadPictureFile(ui::Image& target, std::string_view relativeName) {
   }
 }
 
+void TForm1::LoadResultPicture(std::string_view relativeName) {
+  ImgClear.SetPicture(ui::Picture());
+  LoadPictureFile(ImgClear, relativeName);
+}
+
 void TForm1::PlaySoundFile(std::string_view relativeName) { Env.PlaySound(DataPath(relativeName)); }
 
 void TForm1::OpenDocument(std::string_view relativeName) { OpenDocumentAt(DataPath(relativeName)); }

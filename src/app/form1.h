@@ -99,6 +99,9 @@ class TForm1 : public ui::Form, public game::GameState {
   // Loads a picture into a control. A picture that cannot be loaded leaves the control
   // as it was and is reported on standard error; the caller's later steps still run.
   void LoadPictureFile(ui::Image& target, std::string_view relativeName);
+  // A result picture into ImgClear: one that cannot be loaded leaves ImgClear empty, never
+  // showing the previous result; otherwise as LoadPictureFile.
+  void LoadResultPicture(std::string_view relativeName);
   void PlaySoundFile(std::string_view relativeName);
   // Hands a document to the desktop; when the desktop cannot open it, a notice names
   // the file's full path.
@@ -182,6 +185,9 @@ class TForm1 : public ui::Form, public game::GameState {
   void RecordBlinkStep();
   // Writes the whole save image to the record file; false after an error box.
   bool WriteRecordFile();
+  // The record file was there at start-up but could not be read: before the first write
+  // it is kept aside under a name of its own, and the player is told.
+  bool RecordUnreadable = false;
   void ShowWriteError(const std::string& path, const std::string& reason);
   void TitleScreenLabels();
 };

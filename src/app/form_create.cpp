@@ -1,6 +1,7 @@
 // Start-up of the main window: what runs once between building the layout and showing it.
 #include "app/data_files.h"
 #include "app/form1.h"
+#include "ui/file_io.h"
 
 namespace {
 
@@ -18,6 +19,12 @@ void TForm1::FormCreate() {
   InputMode = ui::ImeMode::Disable;
   AppPath = FolderWithDelimiter(Env.ExeName());
   ChooseUserPath();
+  // What saves of an earlier run left when they were cut short.
+  ui::RemoveStaleTemporaries(UserFilePath(app::files::Record));
+  ui::RemoveStaleTemporaries(UserFilePath(app::files::TuikaIni));
+  // The added-questions file is written by the game only as the player's own copy; beside
+  // the program it is the player's alone.
+  if (UserPath != AppPath) ui::RemoveStaleTemporaries(UserFilePath(app::files::TuikaText));
   // A missing pointer file leaves cursor 1 as the default arrow; nothing is said.
   Env.LoadCursorFile(DataPath(app::files::TomeiCur));
   ReadRecordFile();

@@ -116,7 +116,7 @@ void TForm1::Land(int i) {
                      TofuImg[2]->Left < TofuImg[3]->Left;
   if (right) {
     PlaySoundFile(app::files::SeikaiWav);
-    LoadPictureFile(ImgClear, app::files::ClearBmp);
+    LoadResultPicture(app::files::ClearBmp);
     ImgClear.Visible = true;
     LblHantei.SetCaption(u"○");
     LblYomi.Left = LblHantei.Left + 8;

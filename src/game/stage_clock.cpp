@@ -34,7 +34,7 @@ void TForm1::StageEnd() {
   if (Score[0] < Score[Score[5]]) {
     PlaySoundFile(app::files::GameOverWav);
     GameOver = true;
-    LoadPictureFile(ImgClear, app::files::GameOverBmp);
+    LoadResultPicture(app::files::GameOverBmp);
     LblImi.SetCaption(u"豆腐の角に頭をぶつけてから再チャレンジしましょう！");
     LblImi.Visible = true;
     LblMsg.SetCaption(u"マウスの中央ボタンかSpaceキーを押すと\rこのステージの最初からゲームが始まります。");
@@ -44,13 +44,13 @@ void TForm1::StageEnd() {
     StageStartScore = Score[0];
     StageSeikaiCount = SeikaiCount;
     if (Score[5] < 3) {
-      LoadPictureFile(ImgClear, app::files::StageClearBmp);
+      LoadResultPicture(app::files::StageClearBmp);
       LblImi.SetCaption(u"免許皆伝目指してがんばりましょう！");
       LblImi.Visible = true;
     } else {
       PlaySoundFile(app::files::GameClearWav);  // cuts the stage fanfare off at once
       AllCleared = true;
-      LoadPictureFile(ImgClear, app::files::GameClearBmp);
+      LoadResultPicture(app::files::GameClearBmp);
       LblImi.SetCaption(u"おめでとうございます！");
       LblImi.Top = ImgClear.Top + 170;
       LblImi.Visible = true;

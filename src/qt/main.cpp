@@ -3,10 +3,14 @@
 #include <QMessageBox>
 #include <iostream>
 
+#include <csignal>
+
 #include "qt/qt_platform.h"
 #include "qt/run_game.h"
 
 int main(int argc, char** argv) {
+  // A file-size limit then fails a save like a full disk does, instead of killing the game.
+  std::signal(SIGXFSZ, SIG_IGN);
   QApplication app(argc, argv);
   qtfront::QtPlatform platform;
   // Every file of the game is found beside the program; without its folder nothing

@@ -10,8 +10,12 @@ void TForm1::ReadRecordFile() {
   std::optional<std::string> bytes;
   if (ui::FileExists(path)) {
     bytes = ui::ReadFileBytes(path, save::kSaveRecSize);
-    // A file that is there but cannot be read counts as no file at all.
-    if (!bytes) std::cerr << "jukugo-rakka: cannot read " << path << "; starting without it\n";
+    // A file that is there but cannot be read counts as no file at all for this game,
+    // but is never written over: see WriteRecordFile.
+    if (!bytes) {
+      std::cerr << "jukugo-rakka: cannot read " << path << "; starting without it\n";
+      RecordUnreadable = true;
+    }
   }
   if (bytes) {
     SaveRec = save::UnpackSaveRec(

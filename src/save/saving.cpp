@@ -12,13 +12,26 @@ constexpr char16_t kSaveQuestion[] = u"ゲームを保存しますか？\r以前
 }  // namespace
 
 void TForm1::ShowWriteError(const std::string& path, const std::string& reason) {
-  Env.ShowMessage(u"「" + ui::Utf8ToUtf16(path) + u"」に保存できませんでした。\r" + ui::Utf8ToUtf16(reason));
+  Env.ShowMessage(u"「" + ui::Utf8ToUtf16Lossy(path) + u"」に保存できませんでした。\r" + ui::Utf8ToUtf16Lossy(reason));
 }
 
 bool TForm1::WriteRecordFile() {
   const std::string path = UserFilePath(app::files::Record);
   const auto image = save::PackSaveRec(SaveRec);
   std::string error;
+  if (RecordUnreadable) {
+    // Its best scores and saved game may still be the player's; keep them aside.
+    std::string keptAs;
+    if (!ui::KeepAside(path, ".unreadable", &keptAs, &error)) {
+      ShowWriteError(path, error);
+      return false;
+    }
+    RecordUnreadable = false;
+    if (!keptAs.empty()) {
+      Env.ShowMessage(u"「" + ui::Utf8ToUtf16Lossy(path) + u"」を読み込めなかったため、\r「" + ui::Utf8ToUtf16Lossy(keptAs) +
+                      u"」として残しました。");
+    }
+  }
   if (!ui::WriteFileAtomically(path, std::string(image.begin(), image.end()), &error)) {
     ShowWriteError(path, error);
     return false;

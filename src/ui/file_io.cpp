@@ -1,12 +1,18 @@
 #include "ui/file_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <random>
+#include <string_view>
 #include <vector>
 
 namespace ui {
@@ -78,38 +84,85 @@ bool CopyFileTo(const std::string& from, const std::string& to) {
   return bytes && WriteFileAtomically(to, *bytes, nullptr);
 }
 
+namespace {
+
+constexpr std::size_t kTempSuffixLength = 6;
+constexpr char kTempAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+bool IsTempAlphabet(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+std::string BaseName(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Whether the name in the folder still stands for the open file.
+bool NamesFile(int dir, const char* name, int fd) {
+  struct stat byName {}, byFd {};
+  return ::fstatat(dir, name, &byName, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &byFd) == 0 &&
+         byName.st_dev == byFd.st_dev && byName.st_ino == byFd.st_ino;
+}
+
+// Creates "<path>.XXXXXX" as a new file (0666 less the umask) and takes an exclusive
+// lock on it, held until the descriptor is closed: the sign to the start-up clean-up of
+// any instance that the temporary is alive. Returns -1 with errno set on failure.
+int CreateLockedTemporary(const std::string& path, std::string* name) {
+  std::random_device random;
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kTempAlphabet - 2);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string candidate = path + ".";
+    for (std::size_t i = 0; i < kTempSuffixLength; ++i) candidate += kTempAlphabet[pick(random)];
+    int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return -1;
+    }
+    // A clean-up may have locked and removed it between our open and our lock; then
+    // the name no longer stands for our file and we start over with another.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+      ::close(fd);
+      continue;
+    }
+    if (!NamesFile(AT_FDCWD, candidate.c_str(), fd)) {
+      ::close(fd);
+      continue;
+    }
+    *name = std::move(candidate);
+    return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+}  // namespace
+
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
   auto fail = [&](const char* what) {
     if (error) *error = std::string(what) + ": " + std::strerror(errno);
     return false;
   };
-  std::string tmpl = path + ".XXXXXX";
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
-  int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  struct stat old {};
+  const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  std::string tmp;
+  int fd = CreateLockedTemporary(path, &tmp);
   if (fd < 0) return fail("cannot create a temporary file");
-  std::string tmp(name.data());
-  // mkostemp creates the file for the owner only; a saved game is as readable as any file.
-  ::fchmod(fd, 0644);
-  if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
+  auto abandon = [&](const char* what) {
     int saved = errno;
+    ::unlink(tmp.c_str());
     ::close(fd);
-    ::unlink(tmp.c_str());
     errno = saved;
-    return fail("cannot write");
-  }
-  if (::close(fd) != 0) {
-    int saved = errno;
-    ::unlink(tmp.c_str());
-    errno = saved;
-    return fail("cannot write");
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    int saved = errno;
-    ::unlink(tmp.c_str());
-    errno = saved;
-    return fail("cannot replace the file");
-  }
+    return fail(what);
+  };
+  // Only the permission bits: a saved game has no business being set-user-ID. A file
+  // system without modes (a FAT stick) refuses, and the save goes on all the same.
+  if (replacing) ::fchmod(fd, old.st_mode & 0777);
+  if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) return abandon("cannot write");
+  // Renamed while still locked, so no clean-up takes it for a leftover on the way.
+  if (::rename(tmp.c_str(), path.c_str()) != 0) return abandon("cannot replace the file");
+  // The data is on the disk already (fsync), so a late error of close changes nothing.
+  ::close(fd);
   // Make the rename itself durable.
   int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
@@ -117,6 +170,56 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
     ::close(dir);
   }
   return true;
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+  const std::string prefix = BaseName(path) + ".";
+  DIR* folder = ::opendir(FolderOf(path).c_str());
+  if (!folder) return;
+  const int dir = ::dirfd(folder);
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string_view name(entry->d_name);
+    if (name.size() != prefix.size() + kTempSuffixLength || !name.starts_with(prefix)) continue;
+    const std::string_view suffix = name.substr(prefix.size());
+    if (!std::all_of(suffix.begin(), suffix.end(), IsTempAlphabet)) continue;
+    // A lock needs an open file, in either direction: a write may have given its
+    // temporary a write-only mode of the file it replaces.
+    int fd = ::openat(dir, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES) fd = ::openat(dir, entry->d_name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    // A write in progress holds its lock until its temporary has been renamed away.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        NamesFile(dir, entry->d_name, fd)) {
+      ::unlinkat(dir, entry->d_name, 0);
+    }
+    ::close(fd);
+  }
+  ::closedir(folder);
+}
+
+bool KeepAside(const std::string& path, const std::string& suffix, std::string* keptAs, std::string* error) {
+  keptAs->clear();
+  for (int n = 1; n <= 1000; ++n) {
+    std::string candidate = path + suffix + (n == 1 ? std::string() : "-" + std::to_string(n));
+    int rc = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE);
+    if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
+      // A file system without no-replace renames: look first, then rename.
+      struct stat st {};
+      if (::lstat(candidate.c_str(), &st) == 0) continue;
+      rc = ::rename(path.c_str(), candidate.c_str());
+    }
+    if (rc == 0) {
+      *keptAs = std::move(candidate);
+      return true;
+    }
+    if (errno == EEXIST) continue;
+    if (errno == ENOENT && !FileExists(path)) return true;
+    if (error) *error = std::string("cannot rename it: ") + std::strerror(errno);
+    return false;
+  }
+  if (error) *error = "cannot rename it: every name is taken";
+  return false;
 }
 
 }  // namespace ui

@@ -1,9 +1,11 @@
 #include "ui/ini_file.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "ui/cp932.h"
 #include "ui/file_io.h"
+#include "ui/utf8.h"
 
 namespace ui {
 
@@ -68,10 +70,15 @@ std::optional<std::pair<std::string_view, std::string_view>> KeyValue(std::strin
   return std::make_pair(Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)));
 }
 
-// Cuts a CP932 value to the byte limit without splitting a double-byte character.
-std::string_view CapValue(std::string_view v) {
+// Cuts a value to the byte limit without splitting a character of the file's encoding.
+std::string_view CapValue(std::string_view v, bool utf8) {
   if (v.size() <= kIniValueMaxBytes) return v;
   std::size_t i = 0;
+  if (utf8) {
+    i = kIniValueMaxBytes;
+    while (i > 0 && (static_cast<unsigned char>(v[i]) & 0xC0) == 0x80) --i;
+    return v.substr(0, i);
+  }
   while (i < kIniValueMaxBytes) {
     auto b = static_cast<unsigned char>(v[i]);
     bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
@@ -82,10 +89,22 @@ std::string_view CapValue(std::string_view v) {
   return v.substr(0, i);
 }
 
+// A value as the reader would change it is written in quotes. No byte checked here can
+// be the second byte of a CP932 or UTF-8 character.
+std::string Quoted(std::string_view value) {
+  auto altered = [](char c) { return c == ' ' || c == '\t' || c == '"' || c == '\''; };
+  if (value.empty() || (!altered(value.front()) && !altered(value.back()))) return std::string(value);
+  return "\"" + std::string(value) + "\"";
+}
+
 }  // namespace
+
+bool FitsCp932(std::u16string_view text) { return Cp932ToUtf16(Utf16ToCp932(text)) == text; }
 
 std::optional<std::string> IniReadValue(std::string_view text, std::string_view section,
                                         std::string_view key) {
+  const bool utf8 = text.starts_with(kUtf8Mark);
+  if (utf8) text.remove_prefix(kUtf8Mark.size());
   bool inSection = false;
   for (const Line& line : SplitLines(text)) {
     if (auto name = SectionHeader(line.body)) {
@@ -99,16 +118,19 @@ std::optional<std::string> IniReadValue(std::string_view text, std::string_view 
       if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
         v = v.substr(1, v.size() - 2);
       }
-      return std::string(CapValue(v));
+      return std::string(CapValue(v, utf8));
     }
   }
   return std::nullopt;
 }
 
-std::string IniWriteValue(std::string_view text, std::string_view section, std::string_view key,
-                          std::string_view value) {
+namespace {
+
+// IniWriteValue on the text behind the mark, if the file has one.
+std::string ReplaceValue(std::string_view text, std::string_view section, std::string_view key,
+                         std::string_view value) {
   const std::vector<Line> lines = SplitLines(text);
-  const std::string newLine = std::string(key) + "=" + std::string(value);
+  const std::string newLine = std::string(key) + "=" + Quoted(value);
   // Keep the file's own line break style for what we add.
   std::string eol = "\r\n";
   if (!lines.empty()) {
@@ -155,13 +177,47 @@ std::string IniWriteValue(std::string_view text, std::string_view section, std::
   return out;
 }
 
+}  // namespace
+
+std::string IniWriteValue(std::string_view text, std::string_view section, std::string_view key,
+                          std::string_view value) {
+  if (!text.starts_with(kUtf8Mark)) return ReplaceValue(text, section, key, value);
+  return std::string(kUtf8Mark) + ReplaceValue(text.substr(kUtf8Mark.size()), section, key, value);
+}
+
+std::optional<std::u16string> IniReadString(std::string_view text, std::string_view section,
+                                            std::string_view key) {
+  auto value = IniReadValue(text, section, key);
+  if (!value) return std::nullopt;
+  return text.starts_with(kUtf8Mark) ? Utf8ToUtf16Lossy(*value) : Cp932ToUtf16(*value);
+}
+
+std::string IniWriteStrings(std::string_view text, std::string_view section,
+                            const std::vector<std::pair<std::string, std::u16string>>& values) {
+  const bool wasUtf8 = text.starts_with(kUtf8Mark);
+  const bool valuesFit =
+      std::all_of(values.begin(), values.end(), [](const auto& kv) { return FitsCp932(kv.second); });
+  if (!wasUtf8 && valuesFit) {
+    // The common case, byte for byte as the file always was.
+    std::string out(text);
+    for (const auto& [key, value] : values) out = ReplaceValue(out, section, key, Utf16ToCp932(value));
+    return out;
+  }
+  // Otherwise the whole file is edited as UTF-8, so that no line is left in the other
+  // encoding, and goes back to CP932 only when everything in it fits.
+  std::string body = wasUtf8 ? std::string(text.substr(kUtf8Mark.size())) : Utf16ToUtf8(Cp932ToUtf16(text));
+  for (const auto& [key, value] : values) body = ReplaceValue(body, section, key, Utf16ToUtf8(value));
+  if (valuesFit) {
+    if (auto wide = Utf8ToUtf16(body); wide && FitsCp932(*wide)) return Utf16ToCp932(*wide);
+  }
+  return std::string(kUtf8Mark) + body;
+}
+
 std::u16string IniFile::ReadString(std::string_view section, std::string_view key,
                                    std::u16string_view defaultValue) const {
   auto text = ReadFileBytes(path_);
   if (!text) return std::u16string(defaultValue);
-  auto value = IniReadValue(*text, section, key);
-  if (!value) return std::u16string(defaultValue);
-  return Cp932ToUtf16(*value);
+  return IniReadString(*text, section, key).value_or(std::u16string(defaultValue));
 }
 
 bool IniFile::WriteString(std::string_view section, std::string_view key, std::u16string_view value,
@@ -181,8 +237,7 @@ bool IniFile::WriteStrings(std::string_view section,
     }
     text = std::move(*old);
   }
-  for (const auto& [key, value] : values) text = IniWriteValue(text, section, key, Utf16ToCp932(value));
-  return WriteFileAtomically(path_, text, error);
+  return WriteFileAtomically(path_, IniWriteStrings(text, section, values), error);
 }
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <vector>
 
 #include "save/save_record.h"
@@ -51,8 +52,11 @@ void Unmount(const std::filesystem::path& folder) { umount2(folder.c_str(), MNT_
 
 TEST(UserFiles, AWritableProgramFolderKeepsEverythingBesideTheProgram) {
   Player p;
+  p.s.folder.Write("追加問題.txt.Ab12Cd", "the player's, whatever its name");
   TForm1& f = p.s.Start();
   EXPECT_EQ(f.UserPath, f.AppPath);
+  EXPECT_TRUE(std::filesystem::exists(p.s.folder.Path() / "追加問題.txt.Ab12Cd"))
+      << "beside the program the added-questions file is the player's, and so are its look-alikes";
   p.PlayAndSave();
   EXPECT_TRUE(ui::FileExists(p.s.RecordPath()));
   EXPECT_FALSE(std::filesystem::exists(p.home)) << "nothing is written elsewhere";
@@ -107,7 +111,9 @@ TEST(UserFiles, AReadOnlyProgramFolderKeepsThePlayersFilesInTheirDataFolder) {
     f.A1Click();
     EXPECT_EQ(p.s.fake.Opened.back(), p.own + "追加問題.txt");
     EXPECT_EQ(ui::ReadFileBytes(p.own + "追加問題.txt"), header);
-    // The next start reads the record and the player's copy from there.
+    // The next start reads the record and the player's copy from there, and removes
+    // what cut-short writes of the game left there.
+    for (const char* name : {"追加問題.txt.Ab12Cd", "data/record1.dat.Ab12Cd"}) std::ofstream(p.own + name) << "half";
     ui::FakePlatform second;
     second.Exe = p.s.folder.Exe();
     second.DataHome = p.home.string();
@@ -115,6 +121,8 @@ TEST(UserFiles, AReadOnlyProgramFolderKeepsThePlayersFilesInTheirDataFolder) {
     TForm1 again(second);
     again.FormCreate();
     EXPECT_EQ(again.SaveRec.Stage, 1);
+    EXPECT_FALSE(std::filesystem::exists(p.own + "追加問題.txt.Ab12Cd"));
+    EXPECT_FALSE(std::filesystem::exists(p.own + "data/record1.dat.Ab12Cd"));
     Unmount(p.s.folder.Path());
   });
 }

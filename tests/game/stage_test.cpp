@@ -1,6 +1,8 @@
 // Scenarios of the stage clock and the stage results.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "bank/builtin_idioms.h"
 #include "save/save_record.h"
 #include "support/scenario.h"
@@ -231,6 +233,34 @@ TEST(StageResults, AfterAGameOverTheRetryStartsFromTheStagesStartingValues) {
   EXPECT_EQ(s.F().Score[0], 450);
   EXPECT_EQ(s.F().SeikaiCount, 7);
   EXPECT_FALSE(s.F().GameOver);
+}
+
+TEST(StageResults, AResultPictureThatCannotBeLoadedShowsNoPictureRatherThanTheLastOne) {
+  Stage s(1, 0);
+  s.folder.AddShippedData("GameOver.bmp");  // and no Clear.bmp
+  TForm1& f = s.F();
+  s.RunOut();
+  ASSERT_TRUE(f.GameOver);
+  ASSERT_FALSE(f.ImgClear.GetPicture().Empty()) << "the game-over picture is up";
+  f.KeyDown(ui::keys::Space);
+  s.ScriptQuestion(7, 3);
+  s.Press(MouseButton::Left);
+  ASSERT_EQ(s.Falling(), 3);
+  // The falling fourth character over its own gap.
+  ui::Image& t = *f.TofuImg[3];
+  t.Left = f.ImgIta.Left + 330;
+  t.Top = 100;
+  f.TofuLbl[3]->Top = 107;
+  testing::internal::CaptureStderr();
+  s.FallToTheEnd();
+  const std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(f.LblHantei.Caption(), u"○");
+  EXPECT_TRUE(f.ImgClear.Visible);
+  EXPECT_TRUE(f.ImgClear.GetPicture().Empty()) << "no stale game-over picture under ○";
+  EXPECT_EQ(f.Score[0], 20) << "the rest of the handler still runs";
+  EXPECT_EQ(f.SeikaiCount, 1);
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+  EXPECT_NE(err.find("Clear.bmp"), std::string::npos);
 }
 
 }  // namespace

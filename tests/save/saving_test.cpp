@@ -1,9 +1,12 @@
 // Scenarios of saving: the Save command, the close question and what they leave on disk.
 #include <gtest/gtest.h>
 
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
+#include <filesystem>
 
 #include "save/save_record.h"
 #include "support/child_process.h"
@@ -261,6 +264,164 @@ TEST(SaveFaultsIni, AFailedIniWriteSaysSoAfterTheRecordIsWritten) {
   EXPECT_FALSE(s.Said(u"保存しました。"));
   EXPECT_NE(ui::Utf16ToUtf8(s.fake.Boxes.back().Text).find("TuikaMondai.ini"), std::string::npos);
   EXPECT_FALSE(s.F().JustSaved);
+}
+
+// --- what a save leaves on disk ------------------------------------------------------
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+  return st.st_mode & 0777;
+}
+
+TEST(SavedFiles, KeepTheModeOfTheFileTheyReplaceOrGetTheUsualModeOfANewFile) {
+  struct Row {
+    mode_t umask;
+    mode_t old;  // 0: no file before
+    mode_t expected;
+  };
+  const Row rows[] = {
+      {077, 0, 0600}, {022, 0, 0644}, {002, 0, 0664}, {022, 0600, 0600}, {077, 0664, 0664},
+  };
+  for (const Row& r : rows) {
+    testing_support::InChild([&] {
+      ::umask(r.umask);
+      Saving s(true);
+      if (r.old != 0) {
+        s.folder.Write("data/record1.dat", std::string(248, '\0'));
+        s.folder.Write("data/TuikaMondai.ini", "");
+        chmod(s.RecordPath().c_str(), r.old);
+        chmod(s.IniPath().c_str(), r.old);
+      }
+      s.fake.Answers = {ModalResult::Yes};
+      s.F().Save1Click();
+      ASSERT_TRUE(s.Said(u"保存しました。"));
+      EXPECT_EQ(ModeOf(s.RecordPath()), r.expected) << "umask " << r.umask << " old " << r.old;
+      EXPECT_EQ(ModeOf(s.IniPath()), r.expected) << "umask " << r.umask << " old " << r.old;
+    });
+  }
+}
+
+TEST(SavedFiles, AnAddedQuestionComesBackCharacterForCharacterAfterAResume) {
+  struct Row {
+    std::u16string jukugo, imi, yomi;
+    bool utf8;  // the INI file has to leave CP932
+  };
+  const Row rows[] = {
+      {u" 石二鳥", u"\"一\" が欠けている ", u"\tいっせきにちょう'", false},
+      {u"鷗鷺忘機", u"俗世を忘れる〜😀", u"おうろぼうき", true},
+  };
+  for (const Row& r : rows) {
+    Saving s(true);
+    TForm1& f = s.F();
+    // The question in play as shown; a save writes what the player sees.
+    f.CurJukugo = r.jukugo;
+    f.LblImi.SetCaption(r.imi);
+    f.LblYomi.SetCaption(r.yomi);
+    s.fake.Answers = {ModalResult::Yes};
+    f.Save1Click();
+    ASSERT_TRUE(s.Said(u"保存しました。"));
+    EXPECT_EQ(ui::ReadFileBytes(s.IniPath())->starts_with(ui::kUtf8Mark), r.utf8);
+    std::filesystem::remove(s.folder.Path() / "追加問題.txt");
+
+    s.fake.Answers = {ModalResult::Yes};  // continue the saved game
+    s.Start();
+    s.fake.RandomScript = {100, 1};
+    s.Press(MouseButton::Left);
+    TForm1& g = s.F();
+    ASSERT_EQ(g.QNo, 150);
+    EXPECT_EQ(g.CurJukugo, r.jukugo);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(g.TofuLbl[i]->Caption(), r.jukugo.substr(i, 1)) << "block " << i;
+    EXPECT_EQ(g.LblImi.Caption(), r.imi);
+    EXPECT_EQ(g.LblYomi.Caption(), r.yomi);
+  }
+}
+
+TEST(SavedFiles, StaleTemporariesOfOurOwnWritesGoAtStartUpAndNothingElse) {
+  Scenario s;
+  const std::filesystem::path data = s.folder.Path() / "data";
+  const std::vector<std::string> stale = {"record1.dat.Ab12Cd", "TuikaMondai.ini.x9Y8z7"};
+  const std::vector<std::string> kept = {
+      "record1.dat",           "record1.dat.Locked",     "record1.dat.12345",  "record1.dat.ABCDEFG",
+      "record1.dat.AB-CDE",    "record1.dat.unreadable", "other.dat.ABCDEF",   "Record1.dat.ABCDEF",
+      "TuikaMondai.ini.bak",   "追加問題.txt.ABCDEF"};
+  for (const auto& name : stale) s.folder.Write("data/" + name, "half a save");
+  for (const auto& name : kept) s.folder.Write("data/" + name, "not ours to remove");
+  std::filesystem::create_directories(data / "record1.dat.Folder");
+  // A save of another instance still under way holds its temporary locked.
+  const int live = open((data / "record1.dat.Locked").c_str(), O_RDONLY);
+  ASSERT_EQ(flock(live, LOCK_EX), 0);
+  s.Start();
+  close(live);
+  for (const auto& name : stale) EXPECT_FALSE(std::filesystem::exists(data / name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(data / name)) << name;
+  EXPECT_TRUE(std::filesystem::is_directory(data / "record1.dat.Folder"));
+}
+
+TEST(SavedFiles, AnUnreadableRecordIsKeptAsideOnceWithABoxNamingBothFilesNeverWrittenOver) {
+  testing_support::InChild([] {
+    Scenario s;
+    const std::filesystem::path data = s.folder.Path() / "data";
+    save::TSaveRec old;
+    old.HighScore = {1500, 1600};
+    old.Stage = 2;
+    const auto image = save::PackSaveRec(old);
+    const std::string oldBytes(image.begin(), image.end());
+    s.folder.Write("data/record1.dat", oldBytes);
+    chmod(s.RecordPath().c_str(), 0);
+    // Permission bits do not stop root: the game runs as nobody in a folder anyone may write.
+    const bool root = geteuid() == 0;
+    if (root) {
+      chmod(s.folder.Path().c_str(), 0777);
+      chmod(data.c_str(), 0777);
+      ASSERT_EQ(setegid(65534), 0);
+      ASSERT_EQ(seteuid(65534), 0);
+    }
+    testing::internal::CaptureStderr();
+    TForm1& f = s.Start();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("record1.dat"), std::string::npos);
+    EXPECT_EQ(f.HighScore[0], 1200) << "the game starts as without a record";
+    s.ScriptQuestion(118, 3);
+    s.Press(MouseButton::Left);
+    s.fake.Answers = {ModalResult::Yes};
+    f.Save1Click();
+    ASSERT_EQ(s.fake.Boxes.size(), 3u);
+    const std::string told = ui::Utf16ToUtf8(s.fake.Boxes[1].Text);
+    EXPECT_NE(told.find(s.RecordPath() + "」"), std::string::npos) << told;
+    EXPECT_NE(told.find(s.RecordPath() + ".unreadable」"), std::string::npos) << told;
+    EXPECT_EQ(s.fake.Boxes[2].Text, u"保存しました。");
+    EXPECT_EQ(ui::ReadFileBytes(s.RecordPath())->size(), 248u);
+
+    // Only once: the next save writes the game's own file as usual.
+    s.fake.Answers = {ModalResult::Yes};
+    f.Save1Click();
+    EXPECT_EQ(s.fake.Boxes.size(), 5u);
+    EXPECT_FALSE(std::filesystem::exists(data / "record1.dat.unreadable-2"));
+    if (root) {
+      ASSERT_EQ(seteuid(0), 0);
+      ASSERT_EQ(setegid(0), 0);
+    } else {
+      chmod((data / "record1.dat.unreadable").c_str(), 0600);
+    }
+    EXPECT_EQ(ui::ReadFileBytes((data / "record1.dat.unreadable").string()), oldBytes);
+  });
+}
+
+TEST(SavedFiles, KeepingAsideNeverReplacesAFileThatHasTheName) {
+  testing_support::ProgramFolder folder;
+  const std::string path = (folder.Path() / "f").string();
+  std::string keptAs, error;
+  for (const char* content : {"one", "two", "three"}) {
+    folder.Write("f", content);
+    ASSERT_TRUE(ui::KeepAside(path, ".unreadable", &keptAs, &error)) << error;
+    EXPECT_FALSE(ui::FileExists(path));
+  }
+  EXPECT_EQ(ui::ReadFileBytes(path + ".unreadable"), "one");
+  EXPECT_EQ(ui::ReadFileBytes(path + ".unreadable-2"), "two");
+  EXPECT_EQ(ui::ReadFileBytes(path + ".unreadable-3"), "three");
+  EXPECT_EQ(keptAs, path + ".unreadable-3");
+  ASSERT_TRUE(ui::KeepAside(path, ".unreadable", &keptAs, &error)) << "a file gone meanwhile needs nothing";
+  EXPECT_EQ(keptAs, "");
 }
 
 }  // namespace

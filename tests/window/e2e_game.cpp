@@ -3,6 +3,8 @@
 // is the player's added question when there is one. Only the tests build and run it.
 #include <QApplication>
 
+#include <csignal>
+
 #include "qt/qt_platform.h"
 #include "qt/run_game.h"
 
@@ -26,6 +28,7 @@ class FirstDrawIsTheLast final : public qtfront::QtPlatform {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::signal(SIGXFSZ, SIG_IGN);  // as the game itself does
   QApplication app(argc, argv);
   FirstDrawIsTheLast platform;
   return qtfront::RunGame(platform);

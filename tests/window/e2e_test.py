@@ -85,10 +85,10 @@ def is_red(p):
 class Game:
     """One run of the program in its own copy of the program folder."""
 
-    def __init__(self, exe, folder):
+    def __init__(self, exe, folder, wrapper=()):
         self.folder = folder
         self.log = open(os.path.join(OUT, "game-%d.log" % int(time.time() * 1000)), "w")
-        self.proc = subprocess.Popen([os.path.join(folder, "jukugo-rakka")], cwd="/",
+        self.proc = subprocess.Popen([*wrapper, os.path.join(folder, "jukugo-rakka")], cwd="/",
                                      stdout=self.log, stderr=subprocess.STDOUT)
         try:
             self.wid = wait_for("the main window", lambda: self.main_window(), timeout=30)
@@ -342,6 +342,42 @@ def scenario_added_question():
     shutil.rmtree(folder)
 
 
+def scenario_size_limit():
+    """A file-size limit fails a save like a full disk: no signal ends the game."""
+    folder = program_folder(GAME)
+    old = bytearray(248)
+    struct.pack_into("<ii", old, 196, 1500, 1600)  # best scores, stage 0: nothing to resume
+    record = os.path.join(folder, "data", "record1.dat")
+    with open(record, "wb") as f:
+        f.write(old)
+    # prlimit executes the game in its own process, so the process is the game's.
+    game = Game(GAME, folder, wrapper=("prlimit", "--fsize=200", "--"))
+    try:
+        game.move(400, 300)
+        title_screen(game)
+        start_question(game)
+        game.key("Escape")
+        wait_for("the save question", lambda: game.box("^確認$"))
+        game.key("Return")
+        wait_for("the error box", lambda: game.box("^熟語落下$"))
+        expect(not game.exited(), "the game ended at the save")
+        game.key("Return")
+        # The window is still open and unsaved: closing asks again.
+        game.key("Escape")
+        wait_for("the save question again", lambda: game.box("^確認$"))
+        expect(not game.exited(), "the game ended after the failed save")
+        with open(record, "rb") as f:
+            expect(f.read() == bytes(old), "the old record was changed")
+        left = sorted(os.listdir(os.path.join(folder, "data")))
+        expect([n for n in left if n.startswith("record1.dat")] == ["record1.dat"], "files left: %r" % left)
+    except Failure:
+        game.stop(failed=True)
+        raise
+    finally:
+        game.stop()
+    shutil.rmtree(folder)
+
+
 def keep_screenshot(name):
     """Leaves what the screen shows now in the output folder, as PNG."""
     path = os.path.join(OUT, name + ".ppm")
@@ -362,7 +398,7 @@ def main():
     os.environ.update(DISPLAY=":" + display, QT_QPA_PLATFORM="xcb", XDG_DATA_HOME=tempfile.mkdtemp())
     passed = failed = 0
     try:
-        for scenario in (scenario_play_save_resume, scenario_added_question):
+        for scenario in (scenario_play_save_resume, scenario_added_question, scenario_size_limit):
             try:
                 scenario()
                 passed += 1
