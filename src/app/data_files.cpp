@@ -6,7 +6,7 @@
 #include <iostream>
 
 #include "app/form1.h"
-#include "ui/cp932.h"
+#include "ui/utf8.h"
 #include "ui/file_io.h"
 
 std::string TForm1::DataPath(std::string_view relativeName) const {
@@ -63,6 +63,6 @@ void TForm1::OpenDocument(std::string_view relativeName) { OpenDocumentAt(DataPa
 void TForm1::OpenDocumentAt(const std::string& path) {
   Env.ShellOpen(path, [this, path] {
     Env.ShowMessage(u"次のファイルを開けませんでした。\rお使いのテキストエディタで開いてください。\r\r" +
-                    ui::Utf8ToUtf16(path));
+                    ui::Utf8ToUtf16Lossy(path));
   });
 }

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/scenario.h"
-#include "ui/cp932.h"
+#include "ui/utf8.h"
 
 namespace {
 
@@ -132,7 +132,7 @@ TEST(Documents, OneTheDesktopCannotOpenIsNamedInANoticeAndOneItOpensLeavesNoTrac
       if (fails) {
         ASSERT_EQ(s.fake.Boxes.size(), 1u);
         EXPECT_FALSE(s.fake.Boxes[0].IsQuestion);
-        EXPECT_NE(s.fake.Boxes[0].Text.find(ui::Utf8ToUtf16(path)), std::u16string::npos) << "the full path is named";
+        EXPECT_NE(s.fake.Boxes[0].Text.find(ui::Utf8ToUtf16Lossy(path)), std::u16string::npos) << "the full path is named";
       } else {
         EXPECT_TRUE(s.fake.Boxes.empty());
       }

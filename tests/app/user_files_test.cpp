@@ -10,7 +10,7 @@
 #include "save/save_record.h"
 #include "support/child_process.h"
 #include "support/scenario.h"
-#include "ui/cp932.h"
+#include "ui/utf8.h"
 #include "ui/file_io.h"
 
 namespace {
@@ -89,7 +89,7 @@ TEST(UserFiles, AnInstalledGameWhoseDataFolderCannotBeWrittenFailsToSaveAndNames
     EXPECT_EQ(f.UserPath, p.own);
     p.PlayAndSave();
     ASSERT_FALSE(p.s.fake.Boxes.empty());
-    EXPECT_NE(p.s.fake.Boxes.back().Text.find(ui::Utf8ToUtf16(p.own + "data/record1.dat")), std::u16string::npos);
+    EXPECT_NE(p.s.fake.Boxes.back().Text.find(ui::Utf8ToUtf16Lossy(p.own + "data/record1.dat")), std::u16string::npos);
     EXPECT_FALSE(f.JustSaved);
     EXPECT_EQ(p.ProgramFiles(), before) << "the program folder is never the fallback of an installed game";
     Unmount(p.home);
