@@ -12,7 +12,7 @@ constexpr char16_t kSaveQuestion[] = u"ゲームを保存しますか？\r以前
 }  // namespace
 
 void TForm1::ShowWriteError(const std::string& path, const std::string& reason) {
-  Env.ShowMessage(u"「" + ui::Utf8ToUtf16(path) + u"」に保存できませんでした。\r" + ui::Utf8ToUtf16(reason));
+  Env.ShowMessage(u"「" + ui::Utf8ToUtf16Lossy(path) + u"」に保存できませんでした。\r" + ui::Utf8ToUtf16Lossy(reason));
 }
 
 bool TForm1::WriteRecordFile() {

@@ -4,8 +4,6 @@
 
 #include <iconv.h>
 
-#include <cerrno>
-#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -29,42 +27,6 @@ class Converter {
  private:
   iconv_t cd_;
 };
-
-// Converts bytes with iconv. At every byte the converter rejects, `onBadByte` is given
-// the output so far and the byte is skipped; conversion then resumes with the next byte.
-template <typename OnBad>
-std::string Convert(const char* to, const char* from, std::string_view in, OnBad onBadByte) {
-  Converter conv(to, from);
-  std::string out;
-  out.reserve(in.size() * 2 + 16);
-  std::vector<char> buf(64 * 1024);
-  char* src = const_cast<char*>(in.data());
-  std::size_t srcLeft = in.size();
-  while (srcLeft > 0) {
-    char* dst = buf.data();
-    std::size_t dstLeft = buf.size();
-    std::size_t rc = iconv(conv.get(), &src, &srcLeft, &dst, &dstLeft);
-    int err = errno;
-    out.append(buf.data(), buf.size() - dstLeft);
-    if (rc != static_cast<std::size_t>(-1)) break;
-    if (err == E2BIG) continue;
-    // EILSEQ or EINVAL (a sequence cut off at the end): one bad byte, skipped.
-    onBadByte(out);
-    ++src;
-    --srcLeft;
-    iconv(conv.get(), nullptr, nullptr, nullptr, nullptr);
-  }
-  return out;
-}
-
-std::u16string FromUtf16Le(const std::string& bytes) {
-  std::u16string s(bytes.size() / 2, u'\0');
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    s[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                 (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-  }
-  return s;
-}
 
 std::string ToUtf16Le(std::u16string_view text) {
   std::string bytes(text.size() * 2, '\0');
@@ -201,15 +163,6 @@ std::string Utf16ToCp932(std::u16string_view text) {
     i += unitBytes;
   }
   return out;
-}
-
-std::string Utf16ToUtf8(std::u16string_view text) {
-  return Convert("UTF-8", "UTF-16LE", ToUtf16Le(text), [](std::string& out) { out += "\xEF\xBF\xBD"; });
-}
-
-std::u16string Utf8ToUtf16(std::string_view text) {
-  const std::string replacement = ToUtf16Le(u"\uFFFD");
-  return FromUtf16Le(Convert("UTF-16LE", "UTF-8", text, [&](std::string& out) { out += replacement; }));
 }
 
 }  // namespace ui

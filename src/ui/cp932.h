@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/utf8.h"
+
 namespace ui {
 
 // Each byte that does not start a valid CP932 character becomes one U+FFFD.
@@ -14,8 +16,5 @@ std::size_t Cp932DecodedLength(std::string_view bytes);
 // Characters CP932 cannot hold become "?". The look-alikes that other Japanese tables
 // use (U+301C, U+2212, U+2014, U+00A2, U+00A3, U+00AC, U+2016) map to their CP932 forms.
 std::string Utf16ToCp932(std::u16string_view text);
-
-std::string Utf16ToUtf8(std::u16string_view text);
-std::u16string Utf8ToUtf16(std::string_view text);
 
 }  // namespace ui
