@@ -135,6 +135,48 @@ std::u16string Cp932ToUtf16(std::string_view bytes) {
   return out;
 }
 
+void Cp932Decoder::Feed(std::string_view piece, std::u16string& out) {
+  if (piece.empty()) return;
+  const DecodeTable& table = Cp932Table();
+  const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
+  const std::size_t n = piece.size();
+  std::size_t i = 0;
+  if (pending_ >= 0) {
+    const auto lead = static_cast<unsigned>(pending_);
+    pending_ = -1;
+    if (char16_t c = table.pair[(lead << 8) | p[0]]) {
+      out.push_back(c);
+      i = 1;
+    } else {
+      out.push_back(u'\uFFFD');
+    }
+  }
+  while (i < n) {
+    const unsigned b = p[i];
+    if (char16_t c = table.single[b]) {
+      out.push_back(c == kNoChar ? u'\0' : c);
+      ++i;
+      continue;
+    }
+    if (i + 1 == n) {
+      pending_ = static_cast<int>(b);
+      return;
+    }
+    if (char16_t c = table.pair[(b << 8) | p[i + 1]]) {
+      out.push_back(c);
+      i += 2;
+      continue;
+    }
+    out.push_back(u'\uFFFD');
+    ++i;
+  }
+}
+
+void Cp932Decoder::Finish(std::u16string& out) {
+  if (pending_ >= 0) out.push_back(u'\uFFFD');
+  pending_ = -1;
+}
+
 std::string Utf16ToCp932(std::u16string_view text) {
   std::u16string mapped(text);
   for (auto& c : mapped) c = Cp932LookAlike(c);
