@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -188,6 +189,20 @@ TEST(AddedQuestions, RandomBytesNeverCrashOrOverread) {
     ASSERT_EQ(q.Jukugo.size(), q.Yomi.size());
     for (std::size_t k = 0; k < q.Jukugo.size(); ++k) ASSERT_EQ(q.Jukugo[k].size(), 4u);
   }
+}
+
+TEST(AddedQuestions, APlayerWhoTypesQuestionsUnderTheShippedHeaderGetsThemAll) {
+  std::ifstream in(std::string(JUKUGO_SOURCE_DIR) + "/追加問題.txt", std::ios::binary);
+  const std::string shipped(std::istreambuf_iterator<char>(in), {});
+  EXPECT_TRUE(ui::Utf8ToUtf16(shipped)) << "UTF-8, so that any editor opens it cleanly";
+  EXPECT_FALSE(shipped.starts_with("\xEF\xBB\xBF")) << "without a mark";
+  EXPECT_EQ(shipped.find('\r'), std::string::npos) << "LF line breaks";
+  EXPECT_EQ(std::count(shipped.begin(), shipped.end(), '\n'), 15) << "the 15 header lines, each ended";
+  EXPECT_TRUE(bank::ParseAddedQuestions(shipped).Jukugo.empty());
+  auto q = bank::ParseAddedQuestions(shipped + U8(u"一期一会\n一生に一度の出会い\nいちごいちえ\n鷗鷺忘機\n"
+                                                  u"かもめと遊ぶ\nおうろぼうき\n温故知新\n古きをたずねる\nおんこちしん"));
+  EXPECT_EQ(All(q.Jukugo), (std::vector<std::u16string>{u"一期一会", u"鷗鷺忘機", u"温故知新"}));
+  EXPECT_EQ(q.Yomi.at(2), u"おんこちしん");
 }
 
 // ---- reading the file itself ----------------------------------------------------------
