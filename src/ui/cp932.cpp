@@ -138,6 +138,10 @@ std::u16string Cp932ToUtf16(std::string_view bytes) {
 void Cp932Decoder::Feed(std::string_view piece, std::u16string& out) {
   if (piece.empty()) return;
   const DecodeTable& table = Cp932Table();
+  // Never more units than bytes, but for the replacement of a lead byte left waiting.
+  const std::size_t base = out.size();
+  out.resize(base + piece.size() + 1);
+  char16_t* dst = out.data() + base;
   const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
   const std::size_t n = piece.size();
   std::size_t i = 0;
@@ -145,31 +149,32 @@ void Cp932Decoder::Feed(std::string_view piece, std::u16string& out) {
     const auto lead = static_cast<unsigned>(pending_);
     pending_ = -1;
     if (char16_t c = table.pair[(lead << 8) | p[0]]) {
-      out.push_back(c);
+      *dst++ = c;
       i = 1;
     } else {
-      out.push_back(u'\uFFFD');
+      *dst++ = u'\uFFFD';
     }
   }
   while (i < n) {
     const unsigned b = p[i];
     if (char16_t c = table.single[b]) {
-      out.push_back(c == kNoChar ? u'\0' : c);
+      *dst++ = c == kNoChar ? u'\0' : c;
       ++i;
       continue;
     }
     if (i + 1 == n) {
       pending_ = static_cast<int>(b);
-      return;
+      break;
     }
     if (char16_t c = table.pair[(b << 8) | p[i + 1]]) {
-      out.push_back(c);
+      *dst++ = c;
       i += 2;
       continue;
     }
-    out.push_back(u'\uFFFD');
+    *dst++ = u'\uFFFD';
     ++i;
   }
+  out.resize(static_cast<std::size_t>(dst - out.data()));
 }
 
 void Cp932Decoder::Finish(std::u16string& out) {
