@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -101,18 +102,28 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t ma
     ReportUnreadable(path, "larger than " + std::to_string(maxBytes) + " bytes");
     return std::nullopt;
   }
-  auto data = ReadPrefix(*file, maxBytes == static_cast<std::size_t>(-1) ? maxBytes : maxBytes + 1);
-  if (data && data->size() > maxBytes) {
-    ReportUnreadable(path, "larger than " + std::to_string(maxBytes) + " bytes");
+  try {
+    auto data = ReadPrefix(*file, maxBytes == static_cast<std::size_t>(-1) ? maxBytes : maxBytes + 1);
+    if (data && data->size() > maxBytes) {
+      ReportUnreadable(path, "larger than " + std::to_string(maxBytes) + " bytes");
+      return std::nullopt;
+    }
+    return data;
+  } catch (const std::bad_alloc&) {
+    ReportUnreadable(path, "not enough memory");
     return std::nullopt;
   }
-  return data;
 }
 
 std::optional<std::string> ReadFileHead(const std::string& path, std::size_t count) {
   auto file = ReadableFile::Open(path);
   if (!file) return std::nullopt;
-  return ReadPrefix(*file, count);
+  try {
+    return ReadPrefix(*file, count);
+  } catch (const std::bad_alloc&) {
+    ReportUnreadable(path, "not enough memory");
+    return std::nullopt;
+  }
 }
 
 namespace {

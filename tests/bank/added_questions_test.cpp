@@ -129,7 +129,9 @@ TEST(AddedQuestions, TheEncodingIsDecidedPerFile) {
   for (const Row& r : rows) {
     auto q = bank::ParseAddedQuestions(r.file);
     EXPECT_EQ(All(q.Jukugo), r.idioms) << r.what;
-    if (!r.idioms.empty()) EXPECT_EQ(q.Imi.at(0), r.firstMeaning) << r.what;
+    if (!r.idioms.empty()) {
+      EXPECT_EQ(q.Imi.at(0), r.firstMeaning) << r.what;
+    }
   }
 }
 
@@ -273,8 +275,19 @@ TEST_F(AddedQuestionsFile, HostileFilesGiveNoQuestionsAndNeverBlockOrAbort) {
   for (const Row& r : rows) {
     auto q = bank::ReadAddedQuestionsFile(r.path);
     EXPECT_EQ(q.has_value(), r.read) << r.what;
-    if (q) EXPECT_TRUE(q->Jukugo.empty()) << r.what;
+    if (q) {
+      EXPECT_TRUE(q->Jukugo.empty()) << r.what;
+    }
   }
+  // A reading line of 50 MB in an accepted group: kept to the bound, the next group read.
+  std::string bigLine = Header("\n") + "abcd\nm\n";
+  bigLine.append(50u << 20, 'y');
+  bigLine += "\nefgh\nm\ny\n";
+  auto q = bank::ReadAddedQuestionsFile(Write("big-line.txt", bigLine));
+  bigLine = {};
+  ASSERT_TRUE(q);
+  EXPECT_EQ(All(q->Jukugo), (std::vector<std::u16string>{u"abcd", u"efgh"}));
+  EXPECT_EQ(q->Yomi[0], std::u16string(bank::kTextMaxUtf8Bytes, u'y'));
   if (::geteuid() != 0) {
     EXPECT_FALSE(bank::ReadAddedQuestionsFile(unreadable)) << "a file without read permission";
   }
