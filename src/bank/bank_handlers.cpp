@@ -11,10 +11,11 @@
 #include "ui/file_io.h"
 
 void TForm1::LoadTuikaMondai() {
-  // The player's own copy when the game keeps its files apart from the program.
+  // The player's own copy when the game keeps its files apart from the program. Whatever
+  // is there is the player's file: one that is not a regular file is reported, not skipped.
   std::string path = UserFilePath(app::files::TuikaText);
-  if (!ui::FileExists(path)) path = DataPath(app::files::TuikaText);
-  if (!ui::FileExists(path)) return;
+  if (!ui::PathExists(path)) path = DataPath(app::files::TuikaText);
+  if (!ui::PathExists(path)) return;
   // Whatever the file holds, start-up goes on: at worst without added questions.
   try {
     auto added = bank::ReadAddedQuestionsFile(path);

@@ -10,6 +10,8 @@ namespace ui {
 
 // A regular file (or a link to one) is there.
 bool FileExists(const std::string& path);
+// Anything is there: a file of any kind, a folder, or a link to one.
+bool PathExists(const std::string& path);
 
 // The largest whole file a reader takes unless it says otherwise: far above any picture or
 // pointer of the game, far below what would strain the machine.

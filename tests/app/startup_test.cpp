@@ -127,11 +127,15 @@ TEST(StartUp, GoesOnToTheTitleScreenWhenItsFilesAreFifosDevicesOrFolders) {
   std::filesystem::create_symlink(dir / "fifo", dir / "追加問題.txt");
   std::filesystem::create_symlink("/dev/zero", dir / "data" / "tomei.cur");
   std::filesystem::create_directory(dir / "data" / "Title.bmp");
+  testing::internal::CaptureStderr();
   s.Run();
+  const std::string err = testing::internal::GetCapturedStderr();
   s.form->FormShow();
   while (s.form->TitleMode) s.form->Timer1.Tick();
   EXPECT_EQ(s.form->HighScore, (std::array<int, 2>{1200, 1200})) << "the record counts as absent";
   EXPECT_EQ(s.form->TuikaCount, 0);
+  EXPECT_NE(err.find("追加問題.txt: not a regular file"), std::string::npos) << err;
+  EXPECT_NE(err.find("tomei.cur: not a regular file"), std::string::npos) << err;
   EXPECT_FALSE(s.fake.CursorLoaded);
   EXPECT_TRUE(s.form->ImgRogo.Visible) << "the title screen is up";
 }
