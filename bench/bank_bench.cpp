@@ -1,14 +1,17 @@
-// In-process figures of the question bank: parsing a large added-questions file (it
-// should grow linearly with its size) and filling the built-in table at start-up.
+// In-process figures of the question bank: parsing a large added-questions file in CP932
+// and in UTF-8 (it should grow linearly with its size), reading one from the disk, and
+// filling the built-in table at start-up.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <string>
 
 #include "app/form1.h"
 #include "bank/added_questions.h"
 #include "ui/fake_platform.h"
+#include "ui/utf8.h"
 
 namespace {
 
@@ -24,11 +27,52 @@ std::string AddedQuestionsFile(int groups) {
   return text;
 }
 
+// The same groups in UTF-8 with LF breaks, as a Linux editor saves them (about 60 bytes
+// a group).
+std::string AddedQuestionsFileUtf8(int groups) {
+  std::string text;
+  for (int i = 0; i < 15; ++i) text += "header line\n";
+  const std::string group = ui::Utf16ToUtf8(u"一石二鳥\n一つの行為で二\nいっせきにちょう\n");
+  text.reserve(static_cast<std::size_t>(groups) * group.size() + 256);
+  for (int g = 0; g < groups; ++g) text += group;
+  return text;
+}
+
+void BM_ParseAddedQuestionsUtf8(benchmark::State& state) {
+  const std::string text = AddedQuestionsFileUtf8(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    auto q = bank::ParseAddedQuestions(text);
+    benchmark::DoNotOptimize(q.Jukugo.size());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+  state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
+}
+BENCHMARK(BM_ParseAddedQuestionsUtf8)->Arg(20'000)->Arg(100'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
+
+// Start-up's path: the file read piece by piece (from the page cache) and decoded.
+void BM_ReadAddedQuestionsFile(benchmark::State& state) {
+  const std::string text = AddedQuestionsFileUtf8(static_cast<int>(state.range(0)));
+  char name[] = "/tmp/jukugo-bank-bench-XXXXXX";
+  const int fd = mkstemp(name);
+  if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+    state.SkipWithError("cannot write the file");
+    return;
+  }
+  close(fd);
+  for (auto _ : state) {
+    auto q = bank::ReadAddedQuestionsFile(name);
+    benchmark::DoNotOptimize(q->Jukugo.size());
+  }
+  unlink(name);
+  state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
+}
+BENCHMARK(BM_ReadAddedQuestionsFile)->Arg(170'000)->Unit(benchmark::kMillisecond);
+
 void BM_ParseAddedQuestions(benchmark::State& state) {
   const std::string text = AddedQuestionsFile(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     auto q = bank::ParseAddedQuestions(text);
-    benchmark::DoNotOptimize(q.Jukugo.data());
+    benchmark::DoNotOptimize(q.Jukugo.size());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
   state.counters["MB"] = static_cast<double>(text.size()) / 1e6;

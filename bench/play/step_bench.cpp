@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "app/form1.h"
+#include "bank/added_questions.h"
 #include "qt/game_window.h"
 #include "qt/qt_platform.h"
 
@@ -38,6 +39,29 @@ void BM_PlayStepAndRepaint(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PlayStepAndRepaint)->Unit(benchmark::kMicrosecond);
+
+// A repaint with the longest meaning and reading an added question keeps (2047 UTF-8
+// bytes each: 682 kana), both shown, as after the answer.
+void BM_RepaintLongestAddedTexts(benchmark::State& state) {
+  qtfront::QtPlatform platform;
+  TForm1 form(platform);
+  qtfront::GameWindow window(form);
+  platform.Attach(&window, window.Area(), [&window] { window.Sync(true); });
+  form.FormCreate();
+  form.FormShow();
+  const std::u16string longest(bank::kTextMaxUtf8Bytes / 3, u'あ');
+  form.LblImi.SetCaption(longest);
+  form.LblYomi.SetCaption(longest);
+  form.LblImi.Visible = true;
+  form.LblYomi.Visible = true;
+  QImage target(form.ClientWidth, form.ClientHeight, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    window.Sync(true);
+    window.Area()->render(&target);
+    benchmark::DoNotOptimize(target.constBits());
+  }
+}
+BENCHMARK(BM_RepaintLongestAddedTexts)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

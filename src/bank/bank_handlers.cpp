@@ -1,6 +1,7 @@
 // The question bank's part of the main window: loading the added questions and filling
 // the built-in table at start-up, the draw, and the menu command that opens the file.
 #include <iostream>
+#include <new>
 
 #include "app/data_files.h"
 #include "app/form1.h"
@@ -10,21 +11,28 @@
 #include "ui/file_io.h"
 
 void TForm1::LoadTuikaMondai() {
-  // The player's own copy when the game keeps its files apart from the program.
+  // The player's own copy when the game keeps its files apart from the program. Whatever
+  // is there is the player's file: one that is not a regular file is reported, not skipped.
   std::string path = UserFilePath(app::files::TuikaText);
-  if (!ui::FileExists(path)) path = DataPath(app::files::TuikaText);
-  if (!ui::FileExists(path)) return;
-  auto bytes = ui::ReadFileBytes(path);
-  if (!bytes) {
-    std::cerr << "jukugo-rakka: cannot read " << path << "; no added questions this time\n";
-    return;
+  if (!ui::PathExists(path)) path = DataPath(app::files::TuikaText);
+  if (!ui::PathExists(path)) return;
+  // Whatever the file holds, start-up goes on: at worst without added questions.
+  try {
+    auto added = bank::ReadAddedQuestionsFile(path);
+    if (!added) return;
+    TuikaCount = static_cast<int>(added->Jukugo.size());
+    TuikaJukugo = std::move(added->Jukugo);
+    TuikaImi = std::move(added->Imi);
+    TuikaYomi = std::move(added->Yomi);
+    TuikaUsed.assign(TuikaCount, false);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "jukugo-rakka: not enough memory for the questions of " << path << "; none this time\n";
+    TuikaCount = 0;
+    TuikaJukugo.clear();
+    TuikaImi.clear();
+    TuikaYomi.clear();
+    TuikaUsed.clear();
   }
-  bank::AddedQuestions added = bank::ParseAddedQuestions(*bytes);
-  TuikaCount = static_cast<int>(added.Jukugo.size());
-  TuikaJukugo = std::move(added.Jukugo);
-  TuikaImi = std::move(added.Imi);
-  TuikaYomi = std::move(added.Yomi);
-  TuikaUsed.assign(TuikaCount, false);
   TuikaUsedCount = 0;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "save/save_record.h"
+#include "ui/text_list.h"
 
 namespace game {
 
@@ -34,9 +35,9 @@ struct GameState {
 
   // The player's added questions; added entry k has the question number 150 + k.
   int TuikaCount = 0;
-  std::vector<std::u16string> TuikaJukugo;
-  std::vector<std::u16string> TuikaImi;
-  std::vector<std::u16string> TuikaYomi;
+  ui::TextList TuikaJukugo;
+  ui::TextList TuikaImi;
+  ui::TextList TuikaYomi;
   std::vector<bool> TuikaUsed;
   int TuikaUsedCount = 0;
 

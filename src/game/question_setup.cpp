@@ -58,8 +58,8 @@ void TForm1::StartQuestion() {
       LblImi.SetCaption(Imi[QNo + 1]);
       LblYomi.SetCaption(Yomi[QNo + 1]);
     } else {
-      LblImi.SetCaption(TuikaImi[QNo - 150]);
-      LblYomi.SetCaption(TuikaYomi[QNo - 150]);
+      LblImi.SetCaption(std::u16string(TuikaImi[QNo - 150]));
+      LblYomi.SetCaption(std::u16string(TuikaYomi[QNo - 150]));
     }
   }
 

@@ -9,7 +9,7 @@ void TForm1::ReadRecordFile() {
   const std::string path = UserFilePath(app::files::Record);
   std::optional<std::string> bytes;
   if (ui::FileExists(path)) {
-    bytes = ui::ReadFileBytes(path, save::kSaveRecSize);
+    bytes = ui::ReadFileHead(path, save::kSaveRecSize);
     // A file that is there but cannot be read counts as no file at all for this game,
     // but is never written over: see WriteRecordFile.
     if (!bytes) {

@@ -135,6 +135,53 @@ std::u16string Cp932ToUtf16(std::string_view bytes) {
   return out;
 }
 
+void Cp932Decoder::Feed(std::string_view piece, std::u16string& out) {
+  if (piece.empty()) return;
+  const DecodeTable& table = Cp932Table();
+  // Never more units than bytes, but for the replacement of a lead byte left waiting.
+  const std::size_t base = out.size();
+  out.resize(base + piece.size() + 1);
+  char16_t* dst = out.data() + base;
+  const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
+  const std::size_t n = piece.size();
+  std::size_t i = 0;
+  if (pending_ >= 0) {
+    const auto lead = static_cast<unsigned>(pending_);
+    pending_ = -1;
+    if (char16_t c = table.pair[(lead << 8) | p[0]]) {
+      *dst++ = c;
+      i = 1;
+    } else {
+      *dst++ = u'\uFFFD';
+    }
+  }
+  while (i < n) {
+    const unsigned b = p[i];
+    if (char16_t c = table.single[b]) {
+      *dst++ = c == kNoChar ? u'\0' : c;
+      ++i;
+      continue;
+    }
+    if (i + 1 == n) {
+      pending_ = static_cast<int>(b);
+      break;
+    }
+    if (char16_t c = table.pair[(b << 8) | p[i + 1]]) {
+      *dst++ = c;
+      i += 2;
+      continue;
+    }
+    *dst++ = u'\uFFFD';
+    ++i;
+  }
+  out.resize(static_cast<std::size_t>(dst - out.data()));
+}
+
+void Cp932Decoder::Finish(std::u16string& out) {
+  if (pending_ >= 0) out.push_back(u'\uFFFD');
+  pending_ = -1;
+}
+
 std::string Utf16ToCp932(std::u16string_view text) {
   std::u16string mapped(text);
   for (auto& c : mapped) c = Cp932LookAlike(c);

@@ -11,8 +11,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iostream>
+#include <new>
 #include <random>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -22,26 +25,115 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t maxBytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::string data;
-  std::vector<char> buf(64 * 1024);
-  bool ok = true;
-  while (data.size() < maxBytes) {
-    std::size_t want = std::min(buf.size(), maxBytes - data.size());
-    ssize_t n = ::read(fd, buf.data(), want);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    if (n == 0) break;
-    data.append(buf.data(), static_cast<std::size_t>(n));
+bool PathExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+namespace {
+
+void ReportUnreadable(const std::string& path, const std::string& why) {
+  std::cerr << "jukugo-rakka: cannot read " << path << ": " << why << "\n";
+}
+
+}  // namespace
+
+std::optional<ReadableFile> ReadableFile::Open(const std::string& path) {
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT && errno != ENOTDIR) ReportUnreadable(path, std::strerror(errno));
+    return std::nullopt;
   }
-  ::close(fd);
-  if (!ok) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    ReportUnreadable(path, "not a regular file");
+    return std::nullopt;
+  }
+  return ReadableFile(fd, static_cast<std::uint64_t>(st.st_size), path);
+}
+
+ReadableFile::ReadableFile(ReadableFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), size_(other.size_), path_(std::move(other.path_)) {}
+
+ReadableFile& ReadableFile::operator=(ReadableFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    size_ = other.size_;
+    path_ = std::move(other.path_);
+  }
+  return *this;
+}
+
+ReadableFile::~ReadableFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::optional<std::size_t> ReadableFile::ReadAt(std::uint64_t offset, char* buffer, std::size_t n) const {
+  for (;;) {
+    ssize_t got = ::pread(fd_, buffer, n, static_cast<off_t>(offset));
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno == EINTR) continue;
+    ReportUnreadable(path_, std::strerror(errno));
+    return std::nullopt;
+  }
+}
+
+namespace {
+
+// Up to `want` bytes from the start; one byte more than a whole-file reader allows tells
+// it that the file is too large, whatever its size said when it was opened.
+std::optional<std::string> ReadPrefix(const ReadableFile& file, std::size_t want) {
+  std::string data(static_cast<std::size_t>(std::min<std::uint64_t>(file.SizeWhenOpened(), want)), '\0');
+  std::size_t have = 0;
+  for (;;) {
+    if (have == data.size()) {
+      if (have == want) break;
+      // The file grew since it was opened.
+      data.resize(std::min(want, have + (64u << 10)));
+    }
+    auto got = file.ReadAt(have, data.data() + have, data.size() - have);
+    if (!got) return std::nullopt;
+    if (*got == 0) break;
+    have += *got;
+  }
+  data.resize(have);
   return data;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t maxBytes) {
+  auto file = ReadableFile::Open(path);
+  if (!file) return std::nullopt;
+  if (file->SizeWhenOpened() > maxBytes) {
+    ReportUnreadable(path, "larger than " + std::to_string(maxBytes) + " bytes");
+    return std::nullopt;
+  }
+  try {
+    auto data = ReadPrefix(*file, maxBytes == static_cast<std::size_t>(-1) ? maxBytes : maxBytes + 1);
+    if (data && data->size() > maxBytes) {
+      ReportUnreadable(path, "larger than " + std::to_string(maxBytes) + " bytes");
+      return std::nullopt;
+    }
+    return data;
+  } catch (const std::bad_alloc&) {
+    ReportUnreadable(path, "not enough memory");
+    return std::nullopt;
+  }
+}
+
+std::optional<std::string> ReadFileHead(const std::string& path, std::size_t count) {
+  auto file = ReadableFile::Open(path);
+  if (!file) return std::nullopt;
+  try {
+    return ReadPrefix(*file, count);
+  } catch (const std::bad_alloc&) {
+    ReportUnreadable(path, "not enough memory");
+    return std::nullopt;
+  }
 }
 
 namespace {

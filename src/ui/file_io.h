@@ -1,17 +1,52 @@
-// Whole-file reads and crash-safe whole-file writes.
+// Bounded reads of regular files and crash-safe whole-file writes.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
 namespace ui {
 
+// A regular file (or a link to one) is there.
 bool FileExists(const std::string& path);
+// Anything is there: a file of any kind, a folder, or a link to one.
+bool PathExists(const std::string& path);
 
-// At most maxBytes from the start of the file; nothing when it cannot be opened or read.
-std::optional<std::string> ReadFileBytes(const std::string& path,
-                                         std::size_t maxBytes = static_cast<std::size_t>(-1));
+// The largest whole file a reader takes unless it says otherwise: far above any picture or
+// pointer of the game, far below what would strain the machine.
+inline constexpr std::size_t kReadLimit = 64u << 20;
+
+// A regular file opened for reading. Opening never blocks and never reads: a FIFO, a
+// device or a folder is refused by what the open descriptor turns out to be.
+class ReadableFile {
+ public:
+  // Nothing when the path is missing, is not a regular file or cannot be opened; every
+  // case but a missing file puts one line on standard error.
+  static std::optional<ReadableFile> Open(const std::string& path);
+  ReadableFile(ReadableFile&& other) noexcept;
+  ReadableFile& operator=(ReadableFile&& other) noexcept;
+  ~ReadableFile();
+
+  // Up to n bytes from offset; 0 at the end of the file; nothing on a read error (after one
+  // line on standard error).
+  std::optional<std::size_t> ReadAt(std::uint64_t offset, char* buffer, std::size_t n) const;
+  std::uint64_t SizeWhenOpened() const { return size_; }
+  const std::string& Path() const { return path_; }
+
+ private:
+  ReadableFile(int fd, std::uint64_t size, std::string path) : fd_(fd), size_(size), path_(std::move(path)) {}
+  int fd_ = -1;
+  std::uint64_t size_ = 0;
+  std::string path_;
+};
+
+// The whole file, when it is a regular file of at most maxBytes. Anything else gives
+// nothing; a file that is there but is refused or fails puts one line on standard error.
+std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t maxBytes = kReadLimit);
+
+// The first count bytes of a regular file, fewer when it is shorter; nothing as above.
+std::optional<std::string> ReadFileHead(const std::string& path, std::size_t count);
 
 // Whether a file can really be created in the folder (permission bits are not trusted:
 // root passes them, a read-only mount does not). Leaves nothing behind.

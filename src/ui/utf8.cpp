@@ -15,7 +15,7 @@ struct Lead {
   char32_t bits;
 };
 
-Lead ClassifyLead(unsigned char b) {
+inline Lead ClassifyLead(unsigned char b) {
   if (b < 0x80) return {0, 0x80, 0xBF, b};
   if (b < 0xC2) return {-1, 0, 0, 0};
   if (b < 0xE0) return {1, 0x80, 0xBF, static_cast<char32_t>(b & 0x1F)};
@@ -26,16 +26,6 @@ Lead ClassifyLead(unsigned char b) {
   if (b < 0xF4) return {3, 0x80, 0xBF, static_cast<char32_t>(b & 0x07)};
   if (b == 0xF4) return {3, 0x80, 0x8F, 4};
   return {-1, 0, 0, 0};
-}
-
-void AppendCodePoint(char32_t cp, std::u16string& out) {
-  if (cp < 0x10000) {
-    out.push_back(static_cast<char16_t>(cp));
-  } else {
-    cp -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-  }
 }
 
 }  // namespace
@@ -67,39 +57,57 @@ void Utf8Checker::Feed(std::string_view piece) {
 }
 
 void Utf8Decoder::Feed(std::string_view piece, std::u16string& out) {
-  for (std::size_t i = 0; i < piece.size();) {
-    const auto b = static_cast<unsigned char>(piece[i]);
-    if (need_ > 0) {
-      if (b < lo_ || b > hi_) {
-        // The open sequence ends here as one replacement; this byte starts afresh.
-        out.push_back(kReplacement);
-        need_ = 0;
-        lo_ = 0x80;
-        hi_ = 0xBF;
+  // Never more units than bytes, but for a sequence begun in the last piece: its
+  // replacement, or its second surrogate.
+  const std::size_t base = out.size();
+  out.resize(base + piece.size() + 2);
+  char16_t* dst = out.data() + base;
+  const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
+  const auto* end = p + piece.size();
+  while (p < end) {
+    if (need_ == 0) {
+      while (p < end && *p < 0x80) *dst++ = *p++;
+      if (p == end) break;
+      // Most Japanese text: a whole three-byte sequence whose lead allows any continuation.
+      if (*p >= 0xE1 && *p <= 0xEF && *p != 0xED && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+        *dst++ = static_cast<char16_t>(((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+        p += 3;
         continue;
       }
-      cp_ = (cp_ << 6) | (b & 0x3F);
+      const Lead l = ClassifyLead(*p++);
+      if (l.need < 0) {
+        *dst++ = kReplacement;
+        continue;
+      }
+      need_ = l.need;
+      lo_ = l.lo;
+      hi_ = l.hi;
+      cp_ = l.bits;
+      continue;
+    }
+    const unsigned char b = *p;
+    if (b < lo_ || b > hi_) {
+      // The open sequence ends here as one replacement; this byte starts afresh.
+      *dst++ = kReplacement;
+      need_ = 0;
       lo_ = 0x80;
       hi_ = 0xBF;
-      if (--need_ == 0) AppendCodePoint(cp_, out);
-      ++i;
       continue;
     }
-    ++i;
-    if (b < 0x80) {
-      out.push_back(b);
-      continue;
+    ++p;
+    cp_ = (cp_ << 6) | (b & 0x3F);
+    lo_ = 0x80;
+    hi_ = 0xBF;
+    if (--need_ == 0) {
+      if (cp_ < 0x10000) {
+        *dst++ = static_cast<char16_t>(cp_);
+      } else {
+        *dst++ = static_cast<char16_t>(0xD800 + ((cp_ - 0x10000) >> 10));
+        *dst++ = static_cast<char16_t>(0xDC00 + ((cp_ - 0x10000) & 0x3FF));
+      }
     }
-    const Lead l = ClassifyLead(b);
-    if (l.need < 0) {
-      out.push_back(kReplacement);
-      continue;
-    }
-    need_ = l.need;
-    lo_ = l.lo;
-    hi_ = l.hi;
-    cp_ = l.bits;
   }
+  out.resize(static_cast<std::size_t>(dst - out.data()));
 }
 
 void Utf8Decoder::Finish(std::u16string& out) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/form1.h"
@@ -132,6 +133,27 @@ TEST(StartUp, TheBankIsFilledAndAddedQuestionsAreLoaded) {
   EXPECT_EQ(s.form->TuikaCount, 1);
   EXPECT_EQ(s.form->TuikaJukugo[0], u"abcd");
   EXPECT_EQ(s.form->TuikaUsed, std::vector<bool>{false});
+}
+
+TEST(StartUp, GoesOnToTheTitleScreenWhenItsFilesAreFifosDevicesOrFolders) {
+  StartUp s;
+  const auto& dir = s.folder.Path();
+  ASSERT_EQ(::mkfifo((dir / "data" / "record1.dat").c_str(), 0644), 0);
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+  std::filesystem::create_symlink(dir / "fifo", dir / "追加問題.txt");
+  std::filesystem::create_symlink("/dev/zero", dir / "data" / "tomei.cur");
+  std::filesystem::create_directory(dir / "data" / "Title.bmp");
+  testing::internal::CaptureStderr();
+  s.Run();
+  const std::string err = testing::internal::GetCapturedStderr();
+  s.form->FormShow();
+  while (s.form->TitleMode) s.form->Timer1.Tick();
+  EXPECT_EQ(s.form->HighScore, (std::array<int, 2>{1200, 1200})) << "the record counts as absent";
+  EXPECT_EQ(s.form->TuikaCount, 0);
+  EXPECT_NE(err.find("追加問題.txt: not a regular file"), std::string::npos) << err;
+  EXPECT_NE(err.find("tomei.cur: not a regular file"), std::string::npos) << err;
+  EXPECT_FALSE(s.fake.CursorLoaded);
+  EXPECT_TRUE(s.form->ImgRogo.Visible) << "the title screen is up";
 }
 
 TEST(StartUp, MenuAndTimersStartAsTheLayoutHasThem) {

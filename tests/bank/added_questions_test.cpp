@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "bank/added_questions.h"
+#include "support/program_folder.h"
+#include "ui/utf8.h"
 
 namespace {
 
@@ -16,7 +23,30 @@ std::string Header(const std::string& eol = "\r\n") {
   return h;
 }
 
-std::vector<std::u16string> Idioms(const bank::AddedQuestions& q) { return q.Jukugo; }
+std::string U8(std::u16string_view text) { return ui::Utf16ToUtf8(text); }
+
+// UTF-16 bytes of a text, with the mark of its byte order.
+std::string Utf16(std::u16string_view text, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char16_t c : u'\uFEFF' + std::u16string(text)) {
+    if (c == u'\uFEFF') continue;
+    const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
+    bytes += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+  }
+  return bytes;
+}
+
+std::u16string U16Header(std::u16string_view eol) {
+  std::u16string h;
+  for (int i = 1; i <= 15; ++i) h += u"見出し" + std::u16string(eol);
+  return h;
+}
+
+std::vector<std::u16string> All(const ui::TextList& list) {
+  std::vector<std::u16string> out;
+  for (std::size_t k = 0; k < list.size(); ++k) out.emplace_back(list[k]);
+  return out;
+}
 
 TEST(AddedQuestions, GroupsFollowTheHeaderByPositionOnly) {
   struct Row {
@@ -41,7 +71,7 @@ TEST(AddedQuestions, GroupsFollowTheHeaderByPositionOnly) {
       {"a NUL inside the header leaves nothing", std::string(1, '\0') + g1, {}},
   };
   for (const Row& r : rows) {
-    EXPECT_EQ(Idioms(bank::ParseAddedQuestions(Header() + r.body)), r.idioms) << r.what;
+    EXPECT_EQ(All(bank::ParseAddedQuestions(Header() + r.body).Jukugo), r.idioms) << r.what;
   }
 }
 
@@ -65,17 +95,44 @@ TEST(AddedQuestions, EveryLineEndingSplitsLinesAndAFinalBreakStartsNone) {
   EXPECT_EQ(bank::ParseAddedQuestions(noFinalBreak).Yomi.at(0), u"y");
 }
 
-TEST(AddedQuestions, FilesInOtherEncodingsYieldNone) {
-  // 一石二鳥 in UTF-8 is 12 bytes, read as more than four CP932 characters.
-  const std::string utf8 = "\xe4\xb8\x80\xe7\x9f\xb3\xe4\xba\x8c\xe9\xb3\xa5";
-  EXPECT_TRUE(bank::ParseAddedQuestions(Header() + utf8 + "\r\nm\r\ny\r\n").Jukugo.empty());
-  // UTF-16 has a NUL in its first character, long before line 18.
-  std::string utf16;
-  for (char c : Header() + "abcd\r\nm\r\ny\r\n") {
-    utf16 += c;
-    utf16 += '\0';
+TEST(AddedQuestions, TheEncodingIsDecidedPerFile) {
+  struct Row {
+    const char* what;
+    std::string file;
+    std::vector<std::u16string> idioms;
+    std::u16string firstMeaning;
+  };
+  const std::u16string body = u"一石二鳥\n鷗が一羽\nいっせきにちょう\n𠮷𠮷\n二字\nよしよし\n";
+  const std::u16string crlfBody = u"一石二鳥\r\n鷗が一羽\r\nいっせきにちょう\r\n𠮷𠮷\r\n二字\r\nよしよし\r\n";
+  const std::vector<std::u16string> both = {u"一石二鳥", u"𠮷𠮷"};
+  const Row rows[] = {
+      {"CP932 with CR LF", Header() + kIsseki + "\r\n" + kIshin + "\r\nyomi\r\n", {u"一石二鳥"}, u"以心伝心"},
+      {"UTF-8 without a mark, LF, as a Linux editor saves it", Header("\n") + U8(body), both, u"鷗が一羽"},
+      {"UTF-8 with a mark", "\xEF\xBB\xBF" + Header() + U8(crlfBody), both, u"鷗が一羽"},
+      {"UTF-8 with a mark takes bad bytes as replacements, not as CP932",
+       "\xEF\xBB\xBF" + Header() + U8(u"一石二鳥\n") + "\x88\xea\n" + U8(u"よみ\n"), {u"一石二鳥"}, u"\uFFFD\uFFFD"},
+      {"UTF-16 LE with a mark; its NUL bytes do not end it", Utf16(U16Header(u"\r\n") + crlfBody, false), both,
+       u"鷗が一羽"},
+      {"UTF-16 BE with a mark", Utf16(U16Header(u"\n") + body, true), both, u"鷗が一羽"},
+      {"UTF-16: a U+0000 ends the text", Utf16(U16Header(u"\n") + u"一石二鳥\nm\ny\n" + u'\0' + u"以心伝心\nm\ny\n", false),
+       {u"一石二鳥"}, u"m"},
+      {"UTF-16: a lone surrogate becomes a replacement",
+       Utf16(U16Header(u"\n") + u"一石二鳥\na\xD800" u"b\xDC00\ny\n", false), {u"一石二鳥"}, u"a\uFFFDb\uFFFD"},
+      {"ill-formed UTF-8 (Latin-1 in the header) falls back to CP932 for the whole file",
+       "caf\xe9\r\n" + Header().substr(Header().find('\n') + 1) + kIsseki + "\r\nm\r\ny\r\n", {u"一石二鳥"}, u"m"},
+      {"UTF-8 is judged only up to the first NUL", Header("\n") + U8(u"一石二鳥\nm\ny\n") + '\0' + "\x88\xea", {u"一石二鳥"},
+       u"m"},
+      {"a UTF-8 idiom of 5 characters drops its group, as before", Header("\n") + U8(u"一石二鳥鳥\nm\ny\n以心伝心\nm2\ny\n"),
+       {u"以心伝心"}, u"m2"},
+      {"ASCII reads the same either way", Header("\n") + "abcd\nm\ny\n", {u"abcd"}, u"m"},
+  };
+  for (const Row& r : rows) {
+    auto q = bank::ParseAddedQuestions(r.file);
+    EXPECT_EQ(All(q.Jukugo), r.idioms) << r.what;
+    if (!r.idioms.empty()) {
+      EXPECT_EQ(q.Imi.at(0), r.firstMeaning) << r.what;
+    }
   }
-  EXPECT_TRUE(bank::ParseAddedQuestions("\xff\xfe" + utf16).Jukugo.empty());
 }
 
 TEST(AddedQuestions, BadBytesBecomeReplacementCharactersAndNeverShiftLines) {
@@ -86,22 +143,178 @@ TEST(AddedQuestions, BadBytesBecomeReplacementCharactersAndNeverShiftLines) {
   EXPECT_EQ(q.Yomi[0], u"y");
 }
 
+TEST(AddedQuestions, LongMeaningsAndReadingsAreKeptToWhatASavedGameHolds) {
+  const std::size_t cap = bank::kTextMaxUtf8Bytes;
+  struct Row {
+    const char* what;
+    std::u16string line;
+    std::u16string kept;
+  };
+  const std::u16string kana(3000, u'あ');  // 3 UTF-8 bytes each
+  std::u16string astral;
+  for (int i = 0; i < 600; ++i) astral += u"𠮷";  // 4 UTF-8 bytes, 2 units each
+  const Row rows[] = {
+      {"a text that fits is whole", std::u16string(cap, u'x'), std::u16string(cap, u'x')},
+      {"ASCII is cut at the bound", std::u16string(cap + 10, u'x'), std::u16string(cap, u'x')},
+      {"kana are cut at whole characters", kana, kana.substr(0, cap / 3)},
+      {"a surrogate pair is never split", u"x" + astral, u"x" + astral.substr(0, 2 * ((cap - 1) / 4))},
+  };
+  for (const Row& r : rows) {
+    auto q = bank::ParseAddedQuestions(Header("\n") + U8(u"一石二鳥\n" + r.line + u"\n" + r.line + u"\n"));
+    ASSERT_EQ(q.Imi.size(), 1u) << r.what;
+    EXPECT_EQ(q.Imi[0], r.kept) << r.what;
+    EXPECT_EQ(q.Yomi[0], r.kept) << r.what;
+    EXPECT_LE(U8(q.Imi[0]).size(), cap) << r.what;
+  }
+  // Megabytes of one line cost nothing but the time to read them, and shift nothing.
+  auto q = bank::ParseAddedQuestions(Header("\n") + "abcd\nm\n" + std::string(5 << 20, 'y') + "\nefgh\nm\ny\n");
+  EXPECT_EQ(All(q.Jukugo), (std::vector<std::u16string>{u"abcd", u"efgh"}));
+  EXPECT_EQ(q.Yomi[0].size(), cap);
+}
+
 TEST(AddedQuestions, RandomBytesNeverCrashOrOverread) {
   std::mt19937 rng(20261217);
+  const std::string leads[] = {"\x88", "\xE4\xB8", "\xF0\xA0", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF", "\xED\xA0"};
   for (int round = 0; round < 300; ++round) {
-    std::string bytes(rng() % 4096, '\0');
-    for (auto& b : bytes) {
-      // Lean towards line breaks and lead bytes so that groups actually form.
+    std::string bytes;
+    const std::size_t size = rng() % 4096;
+    while (bytes.size() < size) {
+      // Lean towards line breaks and encoding marks and leads so that groups actually form.
       unsigned v = rng() % 16;
-      b = static_cast<char>(v == 0 ? '\n' : v == 1 ? '\r' : v == 2 ? '\x88' : rng() % 256);
+      if (v == 0) bytes += '\n';
+      else if (v == 1) bytes += '\r';
+      else if (v == 2) bytes += leads[rng() % std::size(leads)];
+      else bytes += static_cast<char>(rng() % 256);
     }
     auto q = bank::ParseAddedQuestions(bytes);
     ASSERT_EQ(q.Jukugo.size(), q.Imi.size());
     ASSERT_EQ(q.Jukugo.size(), q.Yomi.size());
-    for (const auto& j : q.Jukugo) ASSERT_EQ(j.size(), 4u);
+    for (std::size_t k = 0; k < q.Jukugo.size(); ++k) ASSERT_EQ(q.Jukugo[k].size(), 4u);
   }
-  std::string longLine = Header() + std::string(1 << 20, 'x') + "\r\nm\r\ny\r\n";
-  EXPECT_TRUE(bank::ParseAddedQuestions(longLine).Jukugo.empty());
+}
+
+TEST(AddedQuestions, APlayerWhoTypesQuestionsUnderTheShippedHeaderGetsThemAll) {
+  std::ifstream in(std::string(JUKUGO_SOURCE_DIR) + "/追加問題.txt", std::ios::binary);
+  const std::string shipped(std::istreambuf_iterator<char>(in), {});
+  EXPECT_TRUE(ui::Utf8ToUtf16(shipped)) << "UTF-8, so that any editor opens it cleanly";
+  EXPECT_FALSE(shipped.starts_with("\xEF\xBB\xBF")) << "without a mark";
+  EXPECT_EQ(shipped.find('\r'), std::string::npos) << "LF line breaks";
+  EXPECT_EQ(std::count(shipped.begin(), shipped.end(), '\n'), 15) << "the 15 header lines, each ended";
+  EXPECT_TRUE(bank::ParseAddedQuestions(shipped).Jukugo.empty());
+  auto q = bank::ParseAddedQuestions(shipped + U8(u"一期一会\n一生に一度の出会い\nいちごいちえ\n鷗鷺忘機\n"
+                                                  u"かもめと遊ぶ\nおうろぼうき\n温故知新\n古きをたずねる\nおんこちしん"));
+  EXPECT_EQ(All(q.Jukugo), (std::vector<std::u16string>{u"一期一会", u"鷗鷺忘機", u"温故知新"}));
+  EXPECT_EQ(q.Yomi.at(2), u"おんこちしん");
+}
+
+// ---- reading the file itself ----------------------------------------------------------
+
+class AddedQuestionsFile : public ::testing::Test {
+ protected:
+  std::string PathOf(const std::string& name) const { return (folder_.Path() / name).string(); }
+  std::string Write(const std::string& name, const std::string& bytes) const {
+    folder_.Write(name, bytes);
+    return PathOf(name);
+  }
+  testing_support::ProgramFolder folder_;
+};
+
+TEST_F(AddedQuestionsFile, AFileReadPieceByPieceGivesWhatTheWholeTextGives) {
+  // Many groups, so that characters of every length and line breaks fall on the edges
+  // of the pieces the file is read in.
+  std::u16string body;
+  for (int i = 0; i < 6000; ++i) {
+    body += i % 3 ? u"一石二鳥\r\n鷗と𠮷\r\n" : u"𠮷𠮷\ra\r";
+    body += u"よみ" + std::u16string(i % 7, u'ー') + u"\n";
+  }
+  const std::string texts[] = {Header("\n") + U8(body), Utf16(U16Header(u"\n") + body, true),
+                               Utf16(U16Header(u"\n") + body, false)};
+  for (const std::string& text : texts) {
+    const auto whole = bank::ParseAddedQuestions(text);
+    ASSERT_EQ(whole.Jukugo.size(), 6000u);
+    const auto read = bank::ReadAddedQuestionsFile(Write("追加問題.txt", text));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(All(read->Jukugo), All(whole.Jukugo));
+    EXPECT_EQ(All(read->Imi), All(whole.Imi));
+    EXPECT_EQ(All(read->Yomi), All(whole.Yomi));
+  }
+  // CP932, cut anywhere: a double-byte character across two pieces.
+  std::string cp932 = Header();
+  for (int i = 0; i < 40000; ++i) cp932 += kIsseki + "\r\n" + (i % 2 ? "x" : "") + kIshin + "\r\ny\r\n";
+  auto read = bank::ReadAddedQuestionsFile(Write("cp932.txt", cp932));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->Imi.size(), 40000u);
+  EXPECT_EQ(All(read->Imi), All(bank::ParseAddedQuestions(cp932).Imi));
+}
+
+TEST_F(AddedQuestionsFile, HostileFilesGiveNoQuestionsAndNeverBlockOrAbort) {
+  const std::string fifo = PathOf("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  std::filesystem::create_symlink(fifo, PathOf("link-to-fifo"));
+  std::filesystem::create_directory(PathOf("folder"));
+  const std::string sparse = Write("sparse", "");
+  std::filesystem::resize_file(sparse, 3ull << 30);  // 3 GB of NUL bytes, none on the disk
+  const std::string unreadable = Write("unreadable", Header() + "abcd\r\nm\r\ny\r\n");
+  ::chmod(unreadable.c_str(), 0);
+
+  struct Row {
+    const char* what;
+    std::string path;
+    bool read;  // read (to nothing) rather than refused as unreadable
+  };
+  const Row rows[] = {
+      {"a FIFO", fifo, false},
+      {"a symbolic link to a FIFO", PathOf("link-to-fifo"), false},
+      {"/dev/zero", "/dev/zero", false},
+      {"a folder", PathOf("folder"), false},
+      {"a missing file", PathOf("missing"), false},
+      {"3 GB of NUL bytes: the text ends at byte 0", sparse, true},
+      {"NUL bytes only", Write("nul", std::string(4096, '\0')), true},
+      {"a UTF-16 mark and nothing else", Write("mark", "\xFF\xFE"), true},
+  };
+  for (const Row& r : rows) {
+    auto q = bank::ReadAddedQuestionsFile(r.path);
+    EXPECT_EQ(q.has_value(), r.read) << r.what;
+    if (q) {
+      EXPECT_TRUE(q->Jukugo.empty()) << r.what;
+    }
+  }
+  // A reading line of 50 MB in an accepted group: kept to the bound, the next group read.
+  std::string bigLine = Header("\n") + "abcd\nm\n";
+  bigLine.append(50u << 20, 'y');
+  bigLine += "\nefgh\nm\ny\n";
+  auto q = bank::ReadAddedQuestionsFile(Write("big-line.txt", bigLine));
+  bigLine = {};
+  ASSERT_TRUE(q);
+  EXPECT_EQ(All(q->Jukugo), (std::vector<std::u16string>{u"abcd", u"efgh"}));
+  EXPECT_EQ(q->Yomi[0], std::u16string(bank::kTextMaxUtf8Bytes, u'y'));
+  if (::geteuid() != 0) {
+    EXPECT_FALSE(bank::ReadAddedQuestionsFile(unreadable)) << "a file without read permission";
+  }
+}
+
+TEST_F(AddedQuestionsFile, AFileWhoseTextIsTooLargeToKeepIsRefusedWhole) {
+  const std::string text = Header() + "abcd\r\nm\r\ny\r\n";
+  const std::string path = Write("追加問題.txt", text);
+  EXPECT_FALSE(bank::ReadAddedQuestionsFile(path, text.size() - 1));
+  EXPECT_EQ(bank::ReadAddedQuestionsFile(path, text.size())->Jukugo.size(), 1u);
+  // Only text counts: what follows the NUL that ends it is never read.
+  const std::string padded = Write("padded.txt", text + std::string(1, '\0') + std::string(1 << 20, 'x'));
+  EXPECT_EQ(bank::ReadAddedQuestionsFile(padded, text.size())->Jukugo.size(), 1u);
+}
+
+TEST_F(AddedQuestionsFile, ReadingChangesNothingOnDisk) {
+  const std::string text = "\xEF\xBB\xBF" + Header() + U8(u"一石二鳥\r\nm\r\ny\r\n");
+  const std::string path = Write("追加問題.txt", text);
+  struct stat before {};
+  ::stat(path.c_str(), &before);
+  ASSERT_TRUE(bank::ReadAddedQuestionsFile(path));
+  struct stat after {};
+  ::stat(path.c_str(), &after);
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+  EXPECT_EQ(before.st_mtim.tv_sec, after.st_mtim.tv_sec);
+  EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
 }
 
 }  // namespace

@@ -1,16 +1,32 @@
-// Fuzz target: the added-questions loader on any bytes. Every accepted idiom is four
-// UTF-16 units and the three arrays stay parallel.
+// Fuzz target: the added-questions loader on any bytes, in every encoding it recognises.
+// Every accepted idiom is four UTF-16 units, the three lists stay parallel, no kept text
+// holds a lone surrogate, and no meaning or reading is longer than a saved game holds.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 #include "bank/added_questions.h"
+#include "ui/utf8.h"
+
+namespace {
+
+void CheckText(std::u16string_view text, std::size_t maxUtf8) {
+  const std::string utf8 = ui::Utf16ToUtf8(text);
+  // A lone surrogate would come back as U+FFFD, not as itself.
+  if (ui::Utf8ToUtf16(utf8) != std::u16string(text)) std::abort();
+  if (utf8.size() > maxUtf8) std::abort();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto q = bank::ParseAddedQuestions(std::string_view(reinterpret_cast<const char*>(data), size));
   if (q.Jukugo.size() != q.Imi.size() || q.Jukugo.size() != q.Yomi.size()) std::abort();
-  for (const auto& j : q.Jukugo) {
-    if (j.size() != 4) std::abort();
+  for (std::size_t k = 0; k < q.Jukugo.size(); ++k) {
+    if (q.Jukugo[k].size() != 4) std::abort();
+    CheckText(q.Jukugo[k], 16);
+    CheckText(q.Imi[k], bank::kTextMaxUtf8Bytes);
+    CheckText(q.Yomi[k], bank::kTextMaxUtf8Bytes);
   }
   return 0;
 }

@@ -215,7 +215,10 @@ def expect(condition, what):
         raise Failure(what)
 
 
-def program_folder(exe, added=None):
+def program_folder(exe, added=None, as_linux_editor=False):
+    """A copy of the built program. Its added questions come after a CP932 header with
+    CR LF breaks, or, as_linux_editor, typed below the shipped header and saved the way
+    a Linux editor saves: UTF-8 without a mark, LF breaks, a break after the last line."""
     folder = tempfile.mkdtemp(prefix="jukugo-e2e-")
     built = os.path.dirname(GAME)
     shutil.copy(exe, os.path.join(folder, "jukugo-rakka"))
@@ -223,8 +226,12 @@ def program_folder(exe, added=None):
                     ignore=shutil.ignore_patterns("record1.dat*", "TuikaMondai.ini*"))
     shutil.copy(os.path.join(built, "作品について.txt"), folder)
     with open(os.path.join(folder, "追加問題.txt"), "wb") as f:
-        header = "".join("説明 %d\r\n" % i for i in range(1, 16))
-        f.write((header + (added or "")).encode("cp932"))
+        if as_linux_editor:
+            with open(os.path.join(built, "追加問題.txt"), "rb") as shipped:
+                f.write(shipped.read() + (added or "").encode("utf-8"))
+        else:
+            header = "".join("説明 %d\r\n" % i for i in range(1, 16))
+            f.write((header + (added or "")).encode("cp932"))
     return folder
 
 
@@ -386,6 +393,105 @@ def keep_screenshot(name):
     os.remove(path)
 
 
+MEANING = (81, 214, 658, 266)  # the meaning label's box while a question runs
+TOFU_W, TOFU_H = 40, 45         # a block on the easy level
+
+
+def block_above_meaning(s):
+    """Box of the falling block while it is wholly between the status labels and the
+    meaning, where nothing else is drawn; None elsewhere."""
+    xs, ys = [], []
+    for y in range(60, MEANING[1] - 4):
+        for x in range(120, 630, 2):
+            if s.at(x, y) != NAVY:
+                xs.append(x)
+                ys.append(y)
+    # Wholly inside: its top below the first row looked at, its bottom above the meaning.
+    if not xs or min(ys) == 60 or min(ys) + TOFU_H > MEANING[1] - 4:
+        return None
+    return {"left": min(xs), "top": min(ys)}
+
+
+def hinted_question(game):
+    """The question in the air with its meaning shown, seen while the block is above the
+    meaning: the meaning, the block in flight and the resting blocks."""
+    x0, y0, x1, y1 = MEANING
+
+    def seen():
+        s = game.screen()
+        b = block_above_meaning(s)
+        m = bytes(v for y in range(y0, y1) for x in range(x0, x1) for v in s.at(x, y))
+        shown = any(tuple(m[i:i + 3]) != NAVY for i in range(0, len(m), 3))
+        return (s, b, m) if b and shown else None
+    s, block, meaning = wait_for("the block above the meaning shown as the hint", seen, timeout=10, every=0)
+    # A block's left edge is its first non-background column, whichever of two it is.
+    left = block["left"] - 1 if s.at(block["left"] - 1, block["top"] + TOFU_H // 2) != NAVY else block["left"]
+    return {
+        "meaning": meaning,
+        "block": bytes(v for y in range(block["top"], block["top"] + TOFU_H)
+                       for x in range(left, left + TOFU_W) for v in s.at(x, y)),
+        "board": board_crop(s, board_left(s)),
+    }
+
+
+def scenario_added_question_from_a_linux_editor():
+    """A UTF-8 file as a Linux editor writes it, its question holding 鷗, which CP932
+    lacks: drawn, its meaning shown, saved mid-fall, the program closed and resumed; the
+    blocks and the meaning show the same characters as before the save."""
+    folder = program_folder(TWIN, "鷗鷺忘機\n鷗と親しむように、世俗を忘れて暮らすこと\nおうろぼうき\n", as_linux_editor=True)
+    game = Game(TWIN, folder)
+    try:
+        game.move(400, 300)
+        title_screen(game)
+        start_question(game)
+        game.key("space")
+        before = hinted_question(game)
+        save_and_quit(game)
+    except Failure:
+        game.stop(failed=True)
+        raise
+    finally:
+        game.stop()
+    _, rec = read_record(folder)
+    expect(rec["QNo"] == 150 and rec["QuestionActive"] == 1, "the added question was not saved in play: %s" % rec)
+
+    game = Game(TWIN, folder)
+    try:
+        game.move(400, 300)
+        wait_for("the resume question", lambda: game.box("^確認$"), timeout=30)
+        game.key("Return")
+        title_screen(game)
+        game.click(1, 400, 300)
+        after = hinted_question(game)
+        expect(after["meaning"] == before["meaning"], "the meaning shown after the resume differs")
+        expect(after["block"] == before["block"], "the falling block's character differs after the resume")
+        expect(after["board"] == before["board"], "the resting blocks differ after the resume")
+        game.key("Escape")
+        wait_for("the save question", lambda: game.box("^確認$"))
+        game.key("Tab")
+        game.key("space")
+        wait_for("the program to exit", game.exited)
+    except Failure:
+        game.stop(failed=True)
+        raise
+    finally:
+        game.stop()
+    with open(os.path.join(folder, "data", "TuikaMondai.ini"), "rb") as f:
+        raw = f.read()
+    ini = raw[3:].decode("utf-8") if raw.startswith(b"\xef\xbb\xbf") else raw.decode("cp932", "replace")
+    for line in ("Jukugo=鷗鷺忘機", "Imi=鷗と親しむように、世俗を忘れて暮らすこと", "Yomi=おうろぼうき"):
+        expect(line in ini.splitlines(), "the INI file lacks %r:\n%s" % (line, ini))
+    shutil.rmtree(folder)
+
+
+def keep_screenshot(name):
+    """Leaves what the screen shows now in the output folder, as PNG."""
+    path = os.path.join(OUT, name + ".ppm")
+    Screen((0, 0)).save(path)
+    subprocess.run(["convert", path, path[:-4] + ".png"])
+    os.remove(path)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name in os.listdir(OUT):
@@ -398,7 +504,8 @@ def main():
     os.environ.update(DISPLAY=":" + display, QT_QPA_PLATFORM="xcb", XDG_DATA_HOME=tempfile.mkdtemp())
     passed = failed = 0
     try:
-        for scenario in (scenario_play_save_resume, scenario_added_question, scenario_size_limit):
+        for scenario in (scenario_play_save_resume, scenario_added_question, scenario_size_limit,
+                         scenario_added_question_from_a_linux_editor):
             try:
                 scenario()
                 passed += 1

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "support/child_process.h"
+#include "support/program_folder.h"
+#include "ui/fake_platform.h"
+#include "ui/file_io.h"
+#include "ui/ini_file.h"
+
+namespace {
+
+using testing_support::ProgramFolder;
+
+// Files no reader may block on, abort on, or spend the file's size of memory on.
+struct Hostile {
+  ProgramFolder folder;
+  std::string Path(const std::string& name) const { return (folder.Path() / name).string(); }
+
+  Hostile() {
+    const std::string fifo = Path("fifo");
+    EXPECT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::filesystem::create_symlink(fifo, Path("link-to-fifo"));
+    std::filesystem::create_directory(Path("folder"));
+    folder.Write("huge", "");
+    std::filesystem::resize_file(Path("huge"), 3ull << 30);  // sparse: nothing on the disk
+    folder.Write("nul", std::string(300, '\0'));
+  }
+};
+
+TEST(ReadingFiles, OnlyRegularFilesAreReadAndNeverMoreThanTheReaderKeeps) {
+  Hostile h;
+  struct Row {
+    const char* what;
+    std::string path;
+    std::optional<std::size_t> whole;  // what ReadFileBytes gives: its size, or nothing
+    std::optional<std::size_t> head;   // what ReadFileHead(248) gives
+  };
+  const Row rows[] = {
+      {"a FIFO", h.Path("fifo"), std::nullopt, std::nullopt},
+      {"a symbolic link to a FIFO", h.Path("link-to-fifo"), std::nullopt, std::nullopt},
+      {"/dev/zero", "/dev/zero", std::nullopt, std::nullopt},
+      {"a folder", h.Path("folder"), std::nullopt, std::nullopt},
+      {"a missing file", h.Path("missing"), std::nullopt, std::nullopt},
+      {"3 GB, far above the whole-file limit", h.Path("huge"), std::nullopt, 248},
+      {"NUL bytes only", h.Path("nul"), 300, 248},
+  };
+  for (const Row& r : rows) {
+    auto whole = ui::ReadFileBytes(r.path);
+    EXPECT_EQ(whole ? std::optional(whole->size()) : std::nullopt, r.whole) << r.what;
+    auto head = ui::ReadFileHead(r.path, 248);
+    EXPECT_EQ(head ? std::optional(head->size()) : std::nullopt, r.head) << r.what;
+  }
+  EXPECT_FALSE(ui::ReadFileBytes(h.Path("nul"), 299)) << "one byte over the reader's limit";
+}
+
+TEST(ReadingFiles, EveryReaderOfTheGameTakesAHostileFileAsUnreadable) {
+  Hostile h;
+  ui::FakePlatform fake;
+  for (const char* name : {"fifo", "link-to-fifo", "folder", "huge", "nul"}) {
+    const std::string path = h.Path(name);
+    ui::IniFile ini(path);
+    EXPECT_EQ(ini.ReadString("TuikaMondai", "Jukugo", u"熟語落下"), u"熟語落下") << name;
+    EXPECT_FALSE(fake.LoadPicture(path)) << name;
+    EXPECT_FALSE(fake.LoadCursorFile(path)) << name;
+  }
+  EXPECT_FALSE(fake.LoadPicture("/dev/zero"));
+  EXPECT_FALSE(fake.LoadCursorFile("/dev/zero"));
+}
+
+TEST(ReadingFiles, AFileWithoutReadPermissionIsUnreadableToEveryReader) {
+  ProgramFolder folder;
+  folder.Write("secret", "[TuikaMondai]\r\nJukugo=abcd\r\n");
+  const std::string path = (folder.Path() / "secret").string();
+  ::chmod(path.c_str(), 0);
+  auto body = [&] {
+    EXPECT_FALSE(ui::ReadFileBytes(path));
+    EXPECT_FALSE(ui::ReadFileHead(path, 248));
+    EXPECT_EQ(ui::IniFile(path).ReadString("TuikaMondai", "Jukugo", u"熟語落下"), u"熟語落下");
+    ui::FakePlatform fake;
+    EXPECT_FALSE(fake.LoadPicture(path));
+  };
+  if (::geteuid() != 0) return body();
+  // Permission bits do not stop root: read as nobody.
+  testing_support::InChild([&] {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(testing_support::kSkipExit);
+    body();
+  });
+}
+
+}  // namespace
