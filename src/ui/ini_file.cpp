@@ -215,7 +215,7 @@ std::string IniWriteStrings(std::string_view text, std::string_view section,
 
 std::u16string IniFile::ReadString(std::string_view section, std::string_view key,
                                    std::u16string_view defaultValue) const {
-  auto text = ReadFileBytes(path_);
+  auto text = ReadFileBytes(path_, kIniFileMaxBytes);
   if (!text) return std::u16string(defaultValue);
   return IniReadString(*text, section, key).value_or(std::u16string(defaultValue));
 }
@@ -230,7 +230,7 @@ bool IniFile::WriteStrings(std::string_view section,
                            std::string* error) {
   std::string text;
   if (FileExists(path_)) {
-    auto old = ReadFileBytes(path_);
+    auto old = ReadFileBytes(path_, kIniFileMaxBytes);
     if (!old) {
       if (error) *error = "cannot read the file";
       return false;

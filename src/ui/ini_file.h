@@ -14,6 +14,9 @@ namespace ui {
 
 // The longest value a read returns, in bytes of the file's encoding.
 inline constexpr std::size_t kIniValueMaxBytes = 2047;
+// The largest profile file read or rewritten: a saved question takes a few kilobytes, so
+// anything near this is not ours and is treated as unreadable rather than held in memory.
+inline constexpr std::size_t kIniFileMaxBytes = 1u << 20;
 // Starts a file written in UTF-8; a file without it is CP932.
 inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 

@@ -140,4 +140,18 @@ TEST(IniFile, WritesAndReadsTheFileOnDisk) {
   EXPECT_EQ(missing.ReadString("TuikaMondai", "Jukugo", u"熟語落下"), u"熟語落下");
 }
 
+TEST(IniFile, AFileFarLargerThanASavedQuestionIsNeitherHeldNorRewritten) {
+  testing_support::ProgramFolder folder;
+  const std::string path = (folder.Path() / "big.ini").string();
+  // Line breaks only: every one would become a line to walk and keep.
+  const std::string big = "[TuikaMondai]\r\nJukugo=abcd\r\n" + std::string(ui::kIniFileMaxBytes, '\n');
+  folder.Write("big.ini", big);
+  ui::IniFile ini(path);
+  EXPECT_EQ(ini.ReadString("TuikaMondai", "Jukugo", u"熟語落下"), u"熟語落下");
+  std::string error;
+  EXPECT_FALSE(ini.WriteString("TuikaMondai", "Jukugo", u"一石二鳥", &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(ui::ReadFileBytes(path, 2 * ui::kIniFileMaxBytes), big) << "the file is left as it was";
+}
+
 }  // namespace
