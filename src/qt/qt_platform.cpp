@@ -14,11 +14,13 @@
 #include <chrono>
 #include <climits>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "qt/form_painter.h"
 #include "qt/game_window.h"
 #include "ui/file_io.h"
+#include "ui/utf8.h"
 
 namespace qtfront {
 
@@ -31,6 +33,27 @@ std::span<const std::uint8_t> AsBytes(const std::string& s) {
 QString FromStd(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 }  // namespace
+
+HeldFile& HeldFile::operator=(HeldFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+HeldFile::~HeldFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+QUrl LocalFileUrl(const std::string& path, HeldFile& held) {
+  held = HeldFile();
+  if (ui::Utf8ToUtf16(path)) return QUrl::fromLocalFile(FromStd(path));
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  held = HeldFile(fd);
+  return QUrl::fromLocalFile(QStringLiteral("/proc/self/fd/%1").arg(fd));
+}
 
 QtPlatform::QtPlatform() { Randomize(); }
 
@@ -50,7 +73,7 @@ void QtPlatform::PlaySound(const std::string& path) {
   }
   if (!ui::FileExists(path)) return;
   sound_ = std::make_unique<QSoundEffect>();
-  sound_->setSource(QUrl::fromLocalFile(FromStd(path)));
+  sound_->setSource(LocalFileUrl(path, soundFile_));
   sound_->play();
 }
 

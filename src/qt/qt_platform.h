@@ -5,15 +5,37 @@
 #include <QCursor>
 #include <QPointer>
 #include <QSoundEffect>
+#include <QUrl>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <random>
+#include <utility>
 
 #include "ui/platform.h"
 
 namespace qtfront {
+
+// A file kept open for as long as something names it through /proc/self/fd.
+class HeldFile {
+ public:
+  HeldFile() = default;
+  explicit HeldFile(int fd) : fd_(fd) {}
+  HeldFile(HeldFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  HeldFile& operator=(HeldFile&& other) noexcept;
+  HeldFile(const HeldFile&) = delete;
+  HeldFile& operator=(const HeldFile&) = delete;
+  ~HeldFile();
+
+ private:
+  int fd_ = -1;
+};
+
+// The URL of a local file for Qt, which takes file names as UTF-8 text. A path whose
+// bytes are not UTF-8 (a folder unpacked from a CP932 archive) cannot be written so; that
+// file is opened here instead and named by its descriptor, which `held` keeps open.
+QUrl LocalFileUrl(const std::string& path, HeldFile& held);
 
 class QtPlatform : public ui::Platform {
  public:
@@ -46,6 +68,7 @@ class QtPlatform : public ui::Platform {
   std::function<void()> beforeModal_;
   QString title_;
   std::unique_ptr<QSoundEffect> sound_;
+  HeldFile soundFile_;  // the sound's file, while a path that is not UTF-8 names it
   std::optional<QCursor> playCursor_;
   int cursor_ = 0;
   std::mt19937 random_;
