@@ -4,7 +4,7 @@ fields and files read back with dpkg-deb, checked by lintian, unpacked and playe
 temporary root with a temporary home; and, as root on a machine without the game, a
 real install with apt-get, a start from the menu's command, and a removal.
 
-The game is driven with the end-to-end suite's helpers (tests/window/e2e_test.py).
+The game is driven with the window tests' helpers (tests/window/window_driver.py).
 
 Usage: package_test.py SOURCE_DIR OUTPUT_DIR
 """
@@ -14,10 +14,11 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "window"))
+import window_driver as driver  # noqa: E402
+from window_driver import run  # noqa: E402
+
 SOURCE, OUT = sys.argv[1], sys.argv[2]
-sys.path.insert(0, os.path.join(SOURCE, "tests", "window"))
-sys.argv = [sys.argv[0], "", "", OUT]  # what the driver reads on import: only its output folder is used
-import e2e_test as e2e  # noqa: E402
 
 APP = "org.example.jukugorakka"
 # Every file the package holds beside the folders shared with other packages.
@@ -32,15 +33,11 @@ FILES = {
     "usr/share/icons/hicolor/%dx%d/apps/%s.png" % (size, size, APP) for size in (16, 22, 24, 32, 48, 64, 128, 256)}
 
 
-def run(*args, **kw):
-    return subprocess.run(args, check=True, capture_output=True, text=True, **kw).stdout
-
-
 def build_package():
     """scripts/package.sh prints the .deb it wrote as its last line."""
     out = run("bash", os.path.join(SOURCE, "scripts", "package.sh"))
     deb = out.strip().splitlines()[-1]
-    e2e.expect(deb.endswith(".deb") and os.path.isfile(deb), "package.sh ended with %r, not a .deb" % deb)
+    driver.expect(deb.endswith(".deb") and os.path.isfile(deb), "package.sh ended with %r, not a .deb" % deb)
     return deb
 
 
@@ -48,25 +45,25 @@ def check_control(deb):
     field = lambda name: run("dpkg-deb", "-f", deb, name).strip()
     arch = run("dpkg", "--print-architecture").strip()
     for name, want in (("Package", "jukugo-rakka"), ("Version", "1.10"), ("Section", "games"), ("Architecture", arch)):
-        e2e.expect(field(name) == want, "%s is %r, not %r" % (name, field(name), want))
-    e2e.expect("@" in field("Maintainer"), "no maintainer address: %r" % field("Maintainer"))
+        driver.expect(field(name) == want, "%s is %r, not %r" % (name, field(name), want))
+    driver.expect("@" in field("Maintainer"), "no maintainer address: %r" % field("Maintainer"))
     description = field("Description").splitlines()
-    e2e.expect(len(description) > 2 and description[0].strip(), "no short and long description: %r" % description)
+    driver.expect(len(description) > 2 and description[0].strip(), "no short and long description: %r" % description)
     depends = [d.split()[0] for d in field("Depends").split(", ")]
     # dpkg-shlibdeps names the libraries the program links; the face is ours to name.
     for need in ("fonts-ipafont-gothic", "libqt6widgets6", "libqt6multimedia6", "libjpeg62-turbo", "libc6"):
-        e2e.expect(need in depends, "Depends lacks %s: %s" % (need, field("Depends")))
-    e2e.expect(sorted(field("Recommends").split(", ")) == ["qt6-wayland", "xdg-utils"],
-               "Recommends is %r" % field("Recommends"))
+        driver.expect(need in depends, "Depends lacks %s: %s" % (need, field("Depends")))
+    driver.expect(sorted(field("Recommends").split(", ")) == ["qt6-wayland", "xdg-utils"],
+                  "Recommends is %r" % field("Recommends"))
     listed = {line.split(None, 5)[5].split(" -> ")[0].lstrip("./") for line in run("dpkg-deb", "-c", deb).splitlines()
               if not line.startswith("d")}
-    e2e.expect(listed == FILES, "files missing: %s; files not expected: %s" % (sorted(FILES - listed), sorted(listed - FILES)))
+    driver.expect(listed == FILES, "files missing: %s; files not expected: %s" % (sorted(FILES - listed), sorted(listed - FILES)))
 
 
 def check_lintian(deb):
     result = subprocess.run(["lintian", deb], capture_output=True, text=True)
     errors = [line for line in result.stdout.splitlines() if line.startswith("E:")]
-    e2e.expect(result.returncode == 0 and not errors, "lintian:\n" + result.stdout + result.stderr)
+    driver.expect(result.returncode == 0 and not errors, "lintian:\n" + result.stdout + result.stderr)
     return result.stdout.strip()
 
 
@@ -86,21 +83,11 @@ def play_and_save(launcher_folder, home, program_tree):
     home's data folder, and the program's files are left as they were, whoever runs it
     and although this test could write to them."""
     before = tree(program_tree)
-    game = e2e.Game(None, launcher_folder)
-    try:
-        game.move(400, 300)
-        e2e.title_screen(game)
-        e2e.start_question(game)
-        e2e.save_and_quit(game)
-    except e2e.Failure:
-        game.stop(failed=True)
-        raise
-    finally:
-        game.stop()
+    driver.play_and_save(driver.Game(launcher_folder, OUT))
     saved = os.path.join(home, ".local", "share", APP)
-    _, rec = e2e.read_record(saved)
-    e2e.expect(rec["QuestionActive"] == 1 and rec["UsedCount"] == 1, "the saved game is not the one played: %s" % rec)
-    e2e.expect(tree(program_tree) == before, "the game wrote under its program folder: %s" % sorted(
+    _, rec = driver.read_record(saved)
+    driver.expect(rec["QuestionActive"] == 1 and rec["UsedCount"] == 1, "the saved game is not the one played: %s" % rec)
+    driver.expect(tree(program_tree) == before, "the game wrote under its program folder: %s" % sorted(
         set(tree(program_tree).items()) ^ set(before.items())))
     shutil.rmtree(saved)
 
@@ -131,9 +118,9 @@ def round_trip(deb, home):
     finally:
         if installed():
             subprocess.run(["apt-get", "remove", "-y", "-q", "jukugo-rakka"], env=env, capture_output=True)
-    e2e.expect(not installed(), "the package is still installed")
+    driver.expect(not installed(), "the package is still installed")
     left = [path for path in ["usr/lib/jukugo-rakka"] + sorted(FILES) if os.path.lexists("/" + path)]
-    e2e.expect(not left, "left behind after removal: %s" % left)
+    driver.expect(not left, "left behind after removal: %s" % left)
 
 
 def main():
@@ -145,36 +132,30 @@ def main():
         deb, os.path.getsize(deb), run("dpkg-deb", "-f", deb, "Depends").strip(),
         run("dpkg-deb", "-f", deb, "Recommends").strip(), lintian or "(nothing)"))
 
-    display_r, display_w = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(display_w), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                            pass_fds=(display_w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(display_w)
-    display = os.read(display_r, 64).decode().strip()
-    # The player's files go to the default data folder of a home of our own.
-    os.environ.pop("XDG_DATA_HOME", None)
-    home = tempfile.mkdtemp(prefix="jukugo-home-")
-    os.environ.update(DISPLAY=":" + display, QT_QPA_PLATFORM="xcb", HOME=home)
-    try:
-        play_unpacked(deb, home)
-        print("ok   the unpacked game saves into the home's data folder and writes nothing beside itself")
-        if os.geteuid() != 0:
-            print("skip the apt-get round trip: it needs root")
-        elif installed():
-            print("skip the apt-get round trip: jukugo-rakka is already installed here")
-        else:
-            round_trip(deb, home)
-            print("ok   apt-get install, play and save as root from /usr/bin/jukugo-rakka, apt-get remove")
-    finally:
-        shutil.rmtree(home)
-        xvfb.terminate()
-        xvfb.wait()
+    with driver.x_server():
+        # The player's files go to the default data folder of a home of our own.
+        os.environ.pop("XDG_DATA_HOME", None)
+        home = tempfile.mkdtemp(prefix="jukugo-home-")
+        os.environ["HOME"] = home
+        try:
+            play_unpacked(deb, home)
+            print("ok   the unpacked game saves into the home's data folder and writes nothing beside itself")
+            if os.geteuid() != 0:
+                print("skip the apt-get round trip: it needs root")
+            elif installed():
+                print("skip the apt-get round trip: jukugo-rakka is already installed here")
+            else:
+                round_trip(deb, home)
+                print("ok   apt-get install, play and save as root from /usr/bin/jukugo-rakka, apt-get remove")
+        finally:
+            shutil.rmtree(home)
     return 0
 
 
 if __name__ == "__main__":
     try:
         sys.exit(main())
-    except (e2e.Failure, subprocess.CalledProcessError) as e:
+    except (driver.Failure, subprocess.CalledProcessError) as e:
         detail = getattr(e, "stderr", "") or ""
         print("FAIL %s\n%s" % (e, detail))
         sys.exit(1)

@@ -17,27 +17,9 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 
-GAME, OUT = sys.argv[1], sys.argv[2]
-CLIENT_W, CLIENT_H = 763, 505
-BOARD_W, BOARD_TOP = 371, 391
-NAVY = (0, 0, 128)
-
-
-class Failure(Exception):
-    pass
-
-
-def wait_for(what, predicate, timeout=30.0, every=0.2):
-    end = time.monotonic() + timeout
-    while True:
-        value = predicate()
-        if value:
-            return value
-        if time.monotonic() > end:
-            raise Failure("timed out waiting for " + what)
-        time.sleep(every)
+from window_driver import (BOARD_TOP, BOARD_W, CLIENT_H, CLIENT_W, NAVY, Failure, copy_data, empty_folder, is_wood,
+                           read_ppm, wait_for)
 
 
 class Shot:
@@ -46,17 +28,7 @@ class Shot:
     def __init__(self, png):
         self.png = png
         data = subprocess.run(["convert", png, "-depth", "8", "ppm:-"], check=True, capture_output=True).stdout
-        fields, pos = [], 0
-        while len(fields) < 4:
-            while data[pos:pos + 1].isspace():
-                pos += 1
-            end = pos
-            while not data[end:end + 1].isspace():
-                end += 1
-            fields.append(data[pos:end])
-            pos = end
-        self.width, self.height = int(fields[1]), int(fields[2])
-        self.pixels = data[pos + 1:]
+        self.width, self.height, self.pixels = read_ppm(data)
 
     def at(self, x, y):
         i = 3 * (y * self.width + x)
@@ -85,11 +57,6 @@ class Shot:
         return box[:2] if box[2:] == (CLIENT_W, CLIENT_H) else None
 
 
-def is_wood(p):
-    r, g, b = p
-    return r > 80 and r > g > b and r - b > 40
-
-
 def is_yellow(p):
     return p[0] > 200 and p[1] > 200 and p[2] < 80
 
@@ -111,10 +78,9 @@ def title_screen(shot):
     return wood > BOARD_W * 0.9 and caption > 50 and corners
 
 
-def main():
-    os.makedirs(OUT, exist_ok=True)
-    for name in os.listdir(OUT):
-        os.remove(os.path.join(OUT, name))
+def main(argv):
+    game_exe, out = argv[1], argv[2]
+    empty_folder(out)
     work = tempfile.mkdtemp(prefix="jukugo-wayland-")
     runtime = os.path.join(work, "runtime")
     os.mkdir(runtime, 0o700)
@@ -122,17 +88,15 @@ def main():
     os.mkdir(shots)
     folder = os.path.join(work, "game")
     os.mkdir(folder)
-    shutil.copy(GAME, folder)
-    built = os.path.dirname(GAME)
-    shutil.copytree(os.path.join(built, "data"), os.path.join(folder, "data"),
-                    ignore=shutil.ignore_patterns("record1.dat*", "TuikaMondai.ini*"))
+    shutil.copy(game_exe, folder)
+    copy_data(game_exe, folder)
     for name in ("追加問題.txt", "作品について.txt"):
-        shutil.copy(os.path.join(built, name), folder)
+        shutil.copy(os.path.join(os.path.dirname(game_exe), name), folder)
 
     socket = "jukugo-%d" % os.getpid()
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
     env.update(XDG_RUNTIME_DIR=runtime, XDG_DATA_HOME=os.path.join(work, "share"))
-    weston_log = os.path.join(OUT, "weston.log")
+    weston_log = os.path.join(out, "weston.log")
     weston = subprocess.Popen(
         ["weston", "--backend=headless-backend.so", "--use-pixman", "--width=1024", "--height=768",
          "--socket=" + socket, "--debug", "--idle-time=0", "--no-config", "--log=" + weston_log],
@@ -140,11 +104,11 @@ def main():
     game = None
     failed = False
     try:
-        wait_for("Weston's socket", lambda: os.path.exists(os.path.join(runtime, socket)), timeout=20)
+        wait_for("Weston's socket", lambda: os.path.exists(os.path.join(runtime, socket)), timeout=20, every=0.2)
         env.update(WAYLAND_DISPLAY=socket, QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="client")
 
         def start(log_name):
-            with open(os.path.join(OUT, log_name), "w") as log:
+            with open(os.path.join(out, log_name), "w") as log:
                 return subprocess.Popen([os.path.join(folder, "jukugo-rakka")], cwd="/", env=env,
                                         stdout=log, stderr=subprocess.STDOUT)
 
@@ -155,7 +119,7 @@ def main():
             return Shot(os.path.join(shots, new[-1])) if new else None
 
         def protocol(log_name):
-            return open(os.path.join(OUT, log_name), encoding="utf-8", errors="replace").read()
+            return open(os.path.join(out, log_name), encoding="utf-8", errors="replace").read()
 
         def toplevel(log_name, title):
             """The requests the window titled `title` sent, by its xdg_toplevel id."""
@@ -194,7 +158,7 @@ def main():
             return shot if shot and title_screen(shot) else None
 
         shot = wait_for("the title screen in a screenshot", titled, timeout=60, every=0.5)
-        shutil.copy(shot.png, os.path.join(OUT, "title.png"))
+        shutil.copy(shot.png, os.path.join(out, "title.png"))
         main_window = toplevel("game.log", "熟語落下")
         if main_window is None:
             raise Failure("the main window never sent its title 熟語落下")
@@ -211,8 +175,8 @@ def main():
             f.write(record)
         game = start("game-resume.log")
         box = wait_for("the resume question", lambda: toplevel("game-resume.log", "確認"), timeout=60, every=0.5)
-        shot = wait_for("a screenshot", screenshot)
-        shutil.copy(shot.png, os.path.join(OUT, "resume-question.png"))
+        shot = wait_for("a screenshot", screenshot, timeout=30, every=0.2)
+        shutil.copy(shot.png, os.path.join(out, "resume-question.png"))
         parents = [r for r in box if r.startswith("set_parent(xdg_toplevel@")]
         if not parents or not fixed_size(box):
             raise Failure("the question is no fixed-size box of the main window: %s" % box)
@@ -224,7 +188,7 @@ def main():
         failed = True
         print("FAIL %s" % e)
         for name in os.listdir(shots):
-            shutil.copy(os.path.join(shots, name), OUT)
+            shutil.copy(os.path.join(shots, name), out)
     finally:
         if game is not None and game.poll() is None:
             game.kill()
@@ -240,4 +204,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv))

@@ -1,0 +1,327 @@
+"""Helpers for the tests that drive the built game's window from outside, as a player
+would: in a private X server with xdotool, looking only at windows, screenshots at known
+pixels and the files the game writes.
+
+- waiting and failing: Failure, expect, wait_for, run;
+- the X server and the output folder: x_server, empty_folder, keep_screenshot;
+- the game's files: copy_data, program_folder, read_record;
+- one run of the game: Game, and what a player does with it: title_screen,
+  start_question, save_and_quit, play_and_save;
+- what the screen shows: Screen, read_ppm, is_wood, is_red, board_left, falling_block,
+  verdict, settled, board_crop.
+
+Importing it starts nothing and reads no command line: every path it needs is passed in.
+"""
+import contextlib
+import os
+import shutil
+import struct
+import subprocess
+import tempfile
+import time
+
+CLIENT_W, CLIENT_H = 763, 505  # the game area, below the menu bar
+BOARD_W, BOARD_TOP = 371, 391
+NAVY = (0, 0, 128)  # the game area's background
+RECORD_SIZE = 248   # bytes of data/record1.dat
+
+
+class Failure(Exception):
+    pass
+
+
+def expect(condition, what):
+    if not condition:
+        raise Failure(what)
+
+
+def run(*args, check=True, **kw):
+    return subprocess.run(args, check=check, capture_output=True, text=True, **kw).stdout
+
+
+def wait_for(what, predicate, timeout=20.0, every=0.05):
+    """Polls until predicate() gives a true value, which it returns."""
+    end = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise Failure("timed out waiting for " + what)
+        time.sleep(every)
+
+
+@contextlib.contextmanager
+def x_server():
+    """A private 1024 x 768 Xvfb, set as DISPLAY with Qt told to use X, for the block."""
+    display_r, display_w = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(display_w), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                            pass_fds=(display_w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(display_w)
+    display = os.read(display_r, 64).decode().strip()
+    os.close(display_r)
+    os.environ.update(DISPLAY=":" + display, QT_QPA_PLATFORM="xcb")
+    try:
+        yield display
+    finally:
+        # A clean stop lets the server remove its socket and lock; a killed one leaves
+        # them behind for the next server that picks the same display.
+        xvfb.terminate()
+        xvfb.wait()
+
+
+def empty_folder(path):
+    """The output folder, made if missing and emptied of an earlier run's files."""
+    os.makedirs(path, exist_ok=True)
+    for name in os.listdir(path):
+        os.remove(os.path.join(path, name))
+
+
+def read_ppm(data):
+    """Width, height and RGB bytes of a binary PPM with a maximum value of 255."""
+    fields, pos = [], 0
+    while len(fields) < 4:  # magic, width, height, maxval, skipping comments
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos)
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    return int(fields[1]), int(fields[2]), data[pos + 1:]
+
+
+class Screen:
+    """One screenshot of the whole X screen, read in game-area coordinates."""
+
+    def __init__(self, origin):
+        data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
+                              check=True, capture_output=True).stdout
+        self.width, _, self.pixels = read_ppm(data)
+        self.ox, self.oy = origin
+
+    def at(self, x, y):
+        i = 3 * ((self.oy + y) * self.width + self.ox + x)
+        return tuple(self.pixels[i:i + 3])
+
+    def save(self, path):
+        with open(path, "wb") as f:
+            f.write(b"P6\n%d %d\n255\n" % (self.width, len(self.pixels) // (3 * self.width)))
+            f.write(self.pixels)
+
+
+def keep_screenshot(out, name):
+    """Leaves what the screen shows now in the output folder, as PNG."""
+    path = os.path.join(out, name + ".ppm")
+    Screen((0, 0)).save(path)
+    subprocess.run(["convert", path, path[:-4] + ".png"])
+    os.remove(path)
+
+
+def copy_data(game, folder):
+    """The data folder beside the built game, into folder, without a saved game or an
+    added-questions INI an earlier run left there."""
+    shutil.copytree(os.path.join(os.path.dirname(game), "data"), os.path.join(folder, "data"),
+                    ignore=shutil.ignore_patterns("record1.dat*", "TuikaMondai.ini*"))
+
+
+def program_folder(game, added=None, as_linux_editor=False, exe=None):
+    """A copy of the built game's folder, its program exe (the game itself unless given).
+    Its added questions come after a CP932 header with CR LF breaks, or, as_linux_editor,
+    typed below the shipped header and saved the way a Linux editor saves: UTF-8 without
+    a mark, LF breaks, a break after the last line."""
+    folder = tempfile.mkdtemp(prefix="jukugo-e2e-")
+    built = os.path.dirname(game)
+    shutil.copy(exe or game, os.path.join(folder, "jukugo-rakka"))
+    copy_data(game, folder)
+    shutil.copy(os.path.join(built, "作品について.txt"), folder)
+    with open(os.path.join(folder, "追加問題.txt"), "wb") as f:
+        if as_linux_editor:
+            with open(os.path.join(built, "追加問題.txt"), "rb") as shipped:
+                f.write(shipped.read() + (added or "").encode("utf-8"))
+        else:
+            header = "".join("説明 %d\r\n" % i for i in range(1, 16))
+            f.write((header + (added or "")).encode("cp932"))
+    return folder
+
+
+def read_record(folder):
+    """The raw bytes of folder/data/record1.dat and its fields by name."""
+    with open(os.path.join(folder, "data", "record1.dat"), "rb") as f:
+        b = f.read()
+    if len(b) != RECORD_SIZE:
+        raise Failure("data/record1.dat has %d bytes, not %d" % (len(b), RECORD_SIZE))
+    i32 = lambda o: struct.unpack_from("<i", b, o)[0]
+    return b, {
+        "QNo": i32(152), "UsedCount": i32(156), "SeikaiCount": i32(160), "Points": i32(168),
+        "Elapsed": i32(172), "Stage": i32(176), "Slot": [i32(204 + 4 * k) for k in range(4)],
+        "Interval": struct.unpack_from("<I", b, 236)[0], "QuestionActive": b[240], "Level": i32(244),
+    }
+
+
+class Game:
+    """One run of the program in folder, its output logged to a file in out. As a context
+    manager it stops the program when the block ends, keeping a screenshot in out first
+    when the block failed."""
+
+    def __init__(self, folder, out, wrapper=()):
+        self.folder = folder
+        self.out = out
+        self.log = open(os.path.join(out, "game-%d.log" % int(time.time() * 1000)), "w")
+        self.proc = subprocess.Popen([*wrapper, os.path.join(folder, "jukugo-rakka")], cwd="/",
+                                     stdout=self.log, stderr=subprocess.STDOUT)
+        try:
+            self.wid = wait_for("the main window", lambda: self.main_window(), timeout=30)
+        except Failure:
+            raise Failure("no main window; the program %s; windows named 熟語落下: %r" % (
+                "is running" if self.proc.poll() is None else "exited with %s" % self.proc.returncode,
+                run("xdotool", "search", "--name", "熟語落下", check=False)))
+        geometry = dict(line.split("=") for line in run("xdotool", "getwindowgeometry", "--shell", self.wid).split())
+        self.x, self.y = int(geometry["X"]), int(geometry["Y"])
+        height = int(geometry["HEIGHT"])
+        if int(geometry["WIDTH"]) != CLIENT_W:
+            raise Failure("the main window is not 763 px wide")
+        self.menu = height - CLIENT_H
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, kind, error, trace):
+        self.stop(failed=kind is not None and issubclass(kind, Failure))
+        return False
+
+    def main_window(self):
+        for wid in run("xdotool", "search", "--onlyvisible", "--name", "^熟語落下$", check=False).split():
+            if run("xdotool", "getwindowgeometry", "--shell", wid, check=False).find("WIDTH=763") >= 0:
+                return wid
+        return None
+
+    def box(self, title):
+        """A message box of this game, by its title; the main window is never one."""
+        for wid in run("xdotool", "search", "--onlyvisible", "--name", title, check=False).split():
+            if wid != self.wid:
+                return wid
+        return None
+
+    def screen(self):
+        return Screen((self.x, self.y + self.menu))
+
+    def move(self, x, y):
+        run("xdotool", "mousemove", str(self.x + x), str(self.y + self.menu + y))
+
+    def click(self, button, x, y):
+        self.move(x, y)
+        run("xdotool", "click", str(button))
+
+    def key(self, name):
+        run("xdotool", "key", "--clearmodifiers", name)
+
+    def menu_enabled(self, left, right):
+        """Whether a menu-bar entry's text is drawn in full black, not greyed out."""
+        s = Screen((self.x, self.y))
+        darkest = min(sum(s.at(x, y)) for x in range(left, right) for y in range(2, self.menu - 2))
+        return darkest < 240
+
+    def exited(self):
+        return self.proc.poll() is not None
+
+    def stop(self, failed=False):
+        if failed:
+            keep_screenshot(self.out, "failure-%d" % int(time.time() * 1000))
+        if not self.exited():
+            self.proc.kill()
+            self.proc.wait()
+        self.log.close()
+
+
+def title_screen(game):
+    """The title has ended: the board rests centred and the game menu is usable."""
+    wait_for("the title screen", lambda: game.menu_enabled(8, 70) and board_left(game.screen()) in range(197, 206),
+             timeout=30)
+
+
+def start_question(game):
+    game.click(1, 400, 300)
+    return wait_for("a block at the top", lambda: falling_block(game.screen()))
+
+
+def save_and_quit(game):
+    game.key("Escape")
+    wait_for("the save question", lambda: game.box("^確認$"))
+    game.key("Return")
+    wait_for("the saved note", lambda: game.box("^熟語落下$"))
+    game.key("Return")
+    wait_for("the program to exit", game.exited)
+
+
+def play_and_save(game):
+    """A player's shortest saved game: past the title, a question started and the window
+    closed with a save while its block falls. The game is stopped whatever happens."""
+    with game:
+        game.move(400, 300)
+        title_screen(game)
+        start_question(game)
+        save_and_quit(game)
+
+
+def is_wood(p):
+    r, g, b = p
+    return r > 80 and r > g > b and r - b > 40
+
+
+def is_red(p):
+    return p[0] > 180 and p[1] < 90 and p[2] < 90
+
+
+def board_left(s):
+    """Leftmost wood pixel of the board's front edge, below the resting blocks."""
+    for x in range(CLIENT_W):
+        if any(is_wood(s.at(x, y)) for y in range(BOARD_TOP + 42, BOARD_TOP + 50)):
+            return x
+    return None
+
+
+def falling_block(s):
+    """Box of the block in the air: between the status labels, above the board, nothing
+    else is drawn during a fall."""
+    xs, ys, yellow = [], [], 0
+    for y in range(60, 330, 2):
+        for x in range(120, 630):
+            p = s.at(x, y)
+            if p != NAVY:
+                xs.append(x)
+                ys.append(y)
+                yellow += p[2] < 150 and p[0] > 180 and p[1] > 150
+    if not xs:
+        return None
+    return {"left": min(xs), "top": min(ys), "bonus": yellow > len(xs) // 3}
+
+
+def verdict(s):
+    """'right' for ○ and 'wrong' for × in the verdict label, else None."""
+    red = [(x, y) for y in range(255, 365, 2) for x in range(320, 445, 2) if is_red(s.at(x, y))]
+    if len(red) < 20:
+        return None
+    cx = (min(x for x, _ in red) + max(x for x, _ in red)) // 2
+    cy = (min(y for _, y in red) + max(y for _, y in red)) // 2
+    centre = any(is_red(s.at(cx + dx, cy + dy)) for dx in range(-3, 4) for dy in range(-3, 4))
+    return "wrong" if centre else "right"
+
+
+def settled(game):
+    """A screenshot taken once two in a row are the same: every event has been drawn."""
+    last = game.screen()
+    while True:
+        time.sleep(0.05)
+        now = game.screen()
+        if now.pixels == last.pixels:
+            return now
+        last = now
+
+
+def board_crop(s, left):
+    """The board and its resting blocks, as RGB bytes, from its left edge."""
+    return bytes(v for y in range(BOARD_TOP - 8, BOARD_TOP + 50) for x in range(left, left + BOARD_W) for v in s.at(x, y))
