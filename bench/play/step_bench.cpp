@@ -13,14 +13,26 @@
 
 namespace {
 
-void BM_PlayStepAndRepaint(benchmark::State& state) {
+// The real window on the offscreen platform, started as the program starts it, and an
+// image of the game area's size to render into.
+struct LiveWindow {
   qtfront::QtPlatform platform;
-  TForm1 form(platform);
-  qtfront::GameWindow window(form);
-  platform.Attach(&window, window.Area(), [&window] { window.Sync(true); });
-  form.FormCreate();
-  form.FormShow();
-  QImage target(form.ClientWidth, form.ClientHeight, QImage::Format_ARGB32_Premultiplied);
+  TForm1 form{platform};
+  qtfront::GameWindow window{form};
+  QImage target{form.ClientWidth, form.ClientHeight, QImage::Format_ARGB32_Premultiplied};
+
+  LiveWindow() {
+    platform.Attach(&window, window.Area(), [this] { window.Sync(true); });
+    form.FormCreate();
+    form.FormShow();
+  }
+};
+
+void BM_PlayStepAndRepaint(benchmark::State& state) {
+  LiveWindow live;
+  TForm1& form = live.form;
+  qtfront::GameWindow& window = live.window;
+  QImage& target = live.target;
   auto newQuestion = [&] {
     form.MouseDown(ui::MouseButton::Left, 400, 250);
     form.MouseMove(400, 250);
@@ -43,18 +55,15 @@ BENCHMARK(BM_PlayStepAndRepaint)->Unit(benchmark::kMicrosecond);
 // A repaint with the longest meaning and reading an added question keeps (2047 UTF-8
 // bytes each: 682 kana), both shown, as after the answer.
 void BM_RepaintLongestAddedTexts(benchmark::State& state) {
-  qtfront::QtPlatform platform;
-  TForm1 form(platform);
-  qtfront::GameWindow window(form);
-  platform.Attach(&window, window.Area(), [&window] { window.Sync(true); });
-  form.FormCreate();
-  form.FormShow();
+  LiveWindow live;
+  TForm1& form = live.form;
+  qtfront::GameWindow& window = live.window;
+  QImage& target = live.target;
   const std::u16string longest(bank::kTextMaxUtf8Bytes / 3, u'あ');
   form.LblImi.SetCaption(longest);
   form.LblYomi.SetCaption(longest);
   form.LblImi.Visible = true;
   form.LblYomi.Visible = true;
-  QImage target(form.ClientWidth, form.ClientHeight, QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
     window.Sync(true);
     window.Area()->render(&target);
