@@ -14,6 +14,7 @@ Importing it starts nothing and reads no command line: every path it needs is pa
 """
 import contextlib
 import os
+import random
 import shutil
 import struct
 import subprocess
@@ -54,12 +55,24 @@ def wait_for(what, predicate, timeout=20.0, every=0.05):
 @contextlib.contextmanager
 def x_server():
     """A private 1024 x 768 Xvfb, set as DISPLAY with Qt told to use X, for the block."""
-    display_r, display_w = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(display_w), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                            pass_fds=(display_w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(display_w)
-    display = os.read(display_r, 64).decode().strip()
-    os.close(display_r)
+    # A display number drawn at random rather than the lowest free one: a server that the
+    # previous test has just stopped can still be taking down the sockets of that number.
+    # Xvfb writes the number to the pipe once it accepts clients, and exits at once when
+    # the number is taken.
+    for display in random.sample(range(100, 10000), 50):
+        display_r, display_w = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", ":%d" % display, "-displayfd", str(display_w), "-screen", "0", "1024x768x24",
+                                 "-nolisten", "tcp"],
+                                pass_fds=(display_w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(display_w)
+        ready = os.read(display_r, 64).decode().strip()
+        os.close(display_r)
+        if ready:
+            break
+        xvfb.wait()
+    else:
+        raise Failure("no free display for Xvfb")
+    display = ready
     os.environ.update(DISPLAY=":" + display, QT_QPA_PLATFORM="xcb")
     try:
         yield display
@@ -170,11 +183,18 @@ class Game:
     def __init__(self, folder, out, wrapper=()):
         self.folder = folder
         self.out = out
-        self.log = open(os.path.join(out, "game-%d.log" % int(time.time() * 1000)), "w")
-        self.proc = subprocess.Popen([*wrapper, os.path.join(folder, "jukugo-rakka")], cwd="/",
-                                     stdout=self.log, stderr=subprocess.STDOUT)
+        self.start(wrapper)
+        # Now and then (about once in a few suite runs, so far only for a wrapped start
+        # under load) the program could not reach the private X server at all, which says
+        # nothing of the game: Qt's own message, before any of ours. It is started again.
+        if self.exited() and "could not connect to display" in self.said():
+            print("note: the X server was out of reach; starting again:\n" + self.said())
+            self.log.close()
+            self.start(wrapper)
         try:
-            self.wid = wait_for("the main window", lambda: self.main_window(), timeout=30)
+            self.wid = wait_for("the main window", lambda: self.exited() or self.main_window(), timeout=30)
+            if self.exited():
+                raise Failure("exited")
         except Failure:
             raise Failure("no main window; the program %s; windows named 熟語落下: %r" % (
                 "is running" if self.proc.poll() is None else "exited with %s" % self.proc.returncode,
@@ -185,6 +205,22 @@ class Game:
         if int(geometry["WIDTH"]) != CLIENT_W:
             raise Failure("the main window is not 763 px wide")
         self.menu = height - CLIENT_H
+
+    def start(self, wrapper):
+        """Starts the program and waits until it shows its main window or exits."""
+        self.log = open(os.path.join(self.out, "game-%d.log" % int(time.time() * 1000)), "w")
+        self.proc = subprocess.Popen([*wrapper, os.path.join(self.folder, "jukugo-rakka")], cwd="/",
+                                     stdout=self.log, stderr=subprocess.STDOUT)
+        try:
+            wait_for("the main window or an exit", lambda: self.exited() or self.main_window(), timeout=30)
+        except Failure:
+            pass  # the caller says what is missing
+
+    def said(self):
+        """What the program has written to its log so far."""
+        self.log.flush()
+        with open(self.log.name, errors="replace") as f:
+            return f.read()
 
     def __enter__(self):
         return self

@@ -21,11 +21,24 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display itself and tells us which.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+# A display number drawn at random rather than the lowest free one: a server that the
+# previous test has just stopped can still be taking down the sockets of that number.
+# Xvfb writes the number once it accepts clients, and exits at once when it is taken.
+for _ in $(seq 50); do
+  : >"$work/display"
+  Xvfb ":$((100 + RANDOM % 9900))" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
+    3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] && break
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=
+done
+[ -s "$work/display" ] || { echo "FAIL: no free display for Xvfb" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
 export QT_QPA_PLATFORM=xcb
 export XDG_DATA_HOME="$work/share"
