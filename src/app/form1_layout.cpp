@@ -37,13 +37,12 @@ void Setup(ui::Label& l, const LabelSetup& s) {
 }
 
 ui::Picture Decode(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> twice, const char* what) {
-  auto picture = ui::DecodePicture(bytes);
+  auto picture = app::layout::DecodeWithTwin(bytes, twice);
   if (!picture) {
     // Only a broken build can get here; the window still opens without the picture.
     std::cerr << "jukugo-rakka: the built-in picture " << what << " cannot be decoded\n";
     return {};
   }
-  if (auto detailed = ui::DecodePicture(twice)) picture->SetTwice(*detailed);
   return *picture;
 }
 
@@ -80,10 +79,7 @@ TForm1::TForm1(ui::Platform& platform)
   ClientWidth = 763;
   ClientHeight = 505;
   BackColor = colors::Navy;
-  if (auto icon = ui::DecodeCursor(app::layout::IconIco())) {
-    Icon = icon->image;
-    if (auto twice = ui::DecodeCursor(app::layout::IconTwice())) Icon.SetTwice(twice->image);
-  }
+  if (auto icon = app::layout::DecodeIcon()) Icon = *icon;
 
   const auto L = Alignment::LeftJustify;
   const auto R = Alignment::RightJustify;

@@ -16,10 +16,7 @@ TForm2::TForm2(ui::Platform& platform)
   ScreenPosition = std::make_pair(224, 107);
 
   Image1.SetBounds(16, 8, 32, 32);
-  if (auto icon = ui::DecodeCursor(app::layout::IconIco())) {
-    if (auto twice = ui::DecodeCursor(app::layout::IconTwice())) icon->image.SetTwice(twice->image);
-    Image1.SetPicture(icon->image);
-  }
+  if (auto icon = app::layout::DecodeIcon()) Image1.SetPicture(*icon);
   Image1.SetAutoSize(true);
   Image1.Transparent = true;
 
@@ -33,8 +30,7 @@ TForm2::TForm2(ui::Platform& platform)
   Label3.SetCaption(u"Ver 1.10");
 
   ImageRogo.SetBounds(88, 74, 217, 43);
-  if (auto banner = ui::DecodePicture(app::layout::ImgRogoJpg())) {
-    if (auto twice = ui::DecodePicture(app::layout::ImgRogoTwice())) banner->SetTwice(*twice);
+  if (auto banner = app::layout::DecodeWithTwin(app::layout::ImgRogoJpg(), app::layout::ImgRogoTwice())) {
     ImageRogo.SetPicture(*banner);
   }
   ImageRogo.Stretch = true;

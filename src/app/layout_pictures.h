@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+
+#include "ui/picture.h"
 
 namespace app::layout {
 
@@ -21,5 +24,10 @@ std::span<const std::uint8_t> ImgHisanTwice();
 std::span<const std::uint8_t> ImgClearTwice();
 std::span<const std::uint8_t> ImgRogoTwice();
 std::span<const std::uint8_t> IconTwice();
+
+// A layout picture decoded, with its twice-size twin attached when that decodes too.
+std::optional<ui::Picture> DecodeWithTwin(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> twice);
+// The window and About icon, likewise.
+std::optional<ui::Picture> DecodeIcon();
 
 }  // namespace app::layout
