@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <new>
 #include <random>
@@ -103,37 +102,35 @@ std::optional<std::string> ReadPrefix(const ReadableFile& file, std::size_t want
   return data;
 }
 
+// ReadPrefix, with a failed allocation reported like any other failure to read.
+std::optional<std::string> ReadPrefixOrReport(const ReadableFile& file, std::size_t want) {
+  try {
+    return ReadPrefix(file, want);
+  } catch (const std::bad_alloc&) {
+    ReportUnreadable(file.Path(), "not enough memory");
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
 std::optional<std::string> ReadFileBytes(const std::string& path, std::size_t maxBytes) {
   auto file = ReadableFile::Open(path);
   if (!file) return std::nullopt;
-  if (file->SizeWhenOpened() > maxBytes) {
+  auto tooLarge = [&] {
     ReportUnreadable(path, "larger than " + std::to_string(maxBytes) + " bytes");
     return std::nullopt;
-  }
-  try {
-    auto data = ReadPrefix(*file, maxBytes == static_cast<std::size_t>(-1) ? maxBytes : maxBytes + 1);
-    if (data && data->size() > maxBytes) {
-      ReportUnreadable(path, "larger than " + std::to_string(maxBytes) + " bytes");
-      return std::nullopt;
-    }
-    return data;
-  } catch (const std::bad_alloc&) {
-    ReportUnreadable(path, "not enough memory");
-    return std::nullopt;
-  }
+  };
+  if (file->SizeWhenOpened() > maxBytes) return tooLarge();
+  auto data = ReadPrefixOrReport(*file, maxBytes + 1);
+  if (data && data->size() > maxBytes) return tooLarge();
+  return data;
 }
 
 std::optional<std::string> ReadFileHead(const std::string& path, std::size_t count) {
   auto file = ReadableFile::Open(path);
   if (!file) return std::nullopt;
-  try {
-    return ReadPrefix(*file, count);
-  } catch (const std::bad_alloc&) {
-    ReportUnreadable(path, "not enough memory");
-    return std::nullopt;
-  }
+  return ReadPrefixOrReport(*file, count);
 }
 
 namespace {
