@@ -207,6 +207,17 @@ TEST(AddedQuestions, APlayerWhoTypesQuestionsUnderTheShippedHeaderGetsThemAll) {
   EXPECT_EQ(q.Yomi.at(2), u"おんこちしん");
 }
 
+TEST(AddedQuestions, TheShippedTextsStateTheCutTheLoaderMakes) {
+  // A Japanese character takes 3 UTF-8 bytes; both texts round the kept length to 680.
+  const std::size_t japanese = bank::kTextMaxUtf8Bytes / 3;
+  EXPECT_NEAR(static_cast<double>(japanese), 680.0, 5.0);
+  for (const char* name : {"/追加問題.txt", "/作品について.txt"}) {
+    std::ifstream in(std::string(JUKUGO_SOURCE_DIR) + name, std::ios::binary);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(text.find("680字"), std::string::npos) << name;
+  }
+}
+
 // ---- reading the file itself ----------------------------------------------------------
 
 class AddedQuestionsFile : public ::testing::Test {
