@@ -14,6 +14,7 @@ std::string TForm1::DataPath(std::string_view relativeName) const {
 }
 
 std::string TForm1::UserFilePath(std::string_view relativeName) const {
+  if (!HasUserFolder()) return "~/.local/share/" + std::string(app::kAppId) + "/" + std::string(relativeName);
   return UserPath + std::string(relativeName);
 }
 
@@ -23,7 +24,13 @@ void TForm1::ChooseUserPath() {
   // A build or unpacked folder keeps everything beside the program while it can.
   if (!installed && ui::CanCreateFileIn(AppPath + "data")) return;
   const std::string base = Env.UserDataFolder();
-  if (base.empty() && !installed) return;
+  if (base.empty()) {
+    std::cerr << "jukugo-rakka: no home folder is known (HOME is not set, and the user database has none); "
+                 "the game cannot be saved\n";
+    // An installed game has no folder of the player's then: every save fails and says so.
+    if (installed) UserPath.clear();
+    return;
+  }
   const std::string folder = base + "/" + std::string(app::kAppId) + "/";
   std::error_code ec;
   std::filesystem::create_directories(folder + "data", ec);

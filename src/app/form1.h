@@ -5,10 +5,12 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/form2.h"
 #include "game/game_state.h"
+#include "ui/file_io.h"
 #include "ui/form.h"
 #include "ui/platform.h"
 
@@ -27,6 +29,9 @@ class TForm1 : public ui::Form, public game::GameState {
 
   // Saved game: fills SaveRec and the best scores from the record file, if there is one.
   void ReadRecordFile();
+  // The stamp of the record file as read at start-up (see save::RecordStamp): the saved
+  // added question that belongs to it is the one a resume shows.
+  std::optional<std::string> RecordStampAtStart;
 
   // Question bank.
   void LoadTuikaMondai();
@@ -72,6 +77,9 @@ class TForm1 : public ui::Form, public game::GameState {
   // Saved game: the resume question at the title.
   void ResumeQuestion();
   void Restore();
+  // The added question of a resumed game, from the INI file, into CurJukugo and the
+  // meaning and reading labels.
+  void ReadSavedAddedQuestion();
 
   // Saved game.
   // Writes the live state to the record file (and the added question in play to the INI
@@ -92,8 +100,12 @@ class TForm1 : public ui::Form, public game::GameState {
   std::string DataPath(std::string_view relativeName) const;
   // Where a file the player's game writes, or the player edits, lives: in the player's
   // own data folder for an installed game; beside the program otherwise, unless that
-  // folder cannot be written and the data folder can.
+  // folder cannot be written and the data folder can. Without a folder of the player's,
+  // the name it would have had there, to name in messages, never to open.
   std::string UserFilePath(std::string_view relativeName) const;
+  // False for an installed game when no home folder is known: nothing of the player's is
+  // read or written then.
+  bool HasUserFolder() const { return !UserPath.empty(); }
   // Chooses that folder; called once at start-up.
   void ChooseUserPath();
   // Loads a picture into a control. A picture that cannot be loaded leaves the control
@@ -110,7 +122,7 @@ class TForm1 : public ui::Form, public game::GameState {
 
   ui::Platform& Env;
   // The folder of the files in UserFilePath, with a trailing "/": AppPath, or the game's
-  // folder in the player's data folder.
+  // folder in the player's data folder; empty when there is none (see HasUserFolder).
   std::string UserPath;
 
   // Layout controls, bottom to top of the drawing order.
@@ -183,8 +195,22 @@ class TForm1 : public ui::Form, public game::GameState {
   void EnableOffPlayMenus(bool on);
   void StageEnd();
   void RecordBlinkStep();
-  // Writes the whole save image to the record file; false after an error box.
+  // Writes the whole save image to the record file, under the save lock and with the
+  // best scores merged; false after an error box.
   bool WriteRecordFile();
+  // The folder's save lock; nothing, after an error box naming the record file, while
+  // another game holds it too long.
+  std::optional<ui::FileLock> TakeSaveLock();
+  // The record file's bytes as they are on disk now; nothing when there is none to read.
+  std::optional<std::string> RecordOnDisk() const;
+  // Takes the higher best score of each level from the record on disk, into the game and
+  // the image.
+  void MergeBestScores(const std::optional<std::string>& onDisk);
+  // Replaces the record file with the image; false after an error box.
+  bool ReplaceRecordFile();
+  // Writes the added question in play to the INI file, stamped with the image's record,
+  // keeping the question of the record on disk; false after an error box.
+  bool WriteSavedQuestion(const std::optional<std::string>& onDisk);
   // The record file was there at start-up but could not be read: before the first write
   // it is kept aside under a name of its own, and the player is told.
   bool RecordUnreadable = false;

@@ -20,11 +20,13 @@ void TForm1::FormCreate() {
   AppPath = FolderWithDelimiter(Env.ExeName());
   ChooseUserPath();
   // What saves of an earlier run left when they were cut short.
-  ui::RemoveStaleTemporaries(UserFilePath(app::files::Record));
-  ui::RemoveStaleTemporaries(UserFilePath(app::files::TuikaIni));
-  // The added-questions file is written by the game only as the player's own copy; beside
-  // the program it is the player's alone.
-  if (UserPath != AppPath) ui::RemoveStaleTemporaries(UserFilePath(app::files::TuikaText));
+  if (HasUserFolder()) {
+    ui::RemoveStaleTemporaries(UserFilePath(app::files::Record));
+    ui::RemoveStaleTemporaries(UserFilePath(app::files::TuikaIni));
+    // The added-questions file is written by the game only as the player's own copy;
+    // beside the program it is the player's alone.
+    if (UserPath != AppPath) ui::RemoveStaleTemporaries(UserFilePath(app::files::TuikaText));
+  }
   // A missing pointer file leaves cursor 1 as the default arrow; nothing is said.
   Env.LoadCursorFile(DataPath(app::files::TomeiCur));
   ReadRecordFile();

@@ -3,9 +3,8 @@
 #include <iostream>
 #include <vector>
 
-#include "ui/cp932.h"
 #include "ui/file_io.h"
-#include "ui/utf8.h"
+#include "ui/text_encoding.h"
 
 namespace bank {
 
@@ -17,8 +16,6 @@ constexpr std::size_t kPieceBytes = 64u << 10;
 // Units of a line kept while it is read: enough for any meaning or reading that fits
 // kTextMaxUtf8Bytes (every unit is at least one UTF-8 byte), and for any idiom.
 constexpr std::size_t kLineKeepUnits = kTextMaxUtf8Bytes + 1;
-
-enum class Encoding { Cp932, Utf8, Utf16Le, Utf16Be };
 
 // Where the bytes come from. The text is walked more than once, so a piece is asked for
 // by its offset.
@@ -82,13 +79,8 @@ Walk WalkBytes(Source& source, std::uint64_t start, bool stopAtNul, std::uint64_
   }
 }
 
-struct Layout {
-  Encoding encoding = Encoding::Cp932;
-  std::uint64_t start = 0;  // the mark's length
-};
-
-// The encoding by the file's mark, or by whether its text is well-formed UTF-8.
-std::optional<Layout> DetectLayout(Source& source, std::uint64_t maxBytes, Walk& status) {
+// The encoding by the file's mark, or by how its text reads as UTF-8.
+std::optional<ui::TextLayout> DetectLayout(Source& source, std::uint64_t maxBytes, Walk& status) {
   std::string head;
   while (head.size() < 3) {
     auto piece = source.Piece(head.size());
@@ -99,98 +91,29 @@ std::optional<Layout> DetectLayout(Source& source, std::uint64_t maxBytes, Walk&
     if (piece->empty()) break;
     head.append(piece->substr(0, 3 - head.size()));
   }
-  if (head.starts_with("\xEF\xBB\xBF")) return Layout{Encoding::Utf8, 3};
-  if (head.starts_with("\xFF\xFE")) return Layout{Encoding::Utf16Le, 2};
-  if (head.starts_with("\xFE\xFF")) return Layout{Encoding::Utf16Be, 2};
-  ui::Utf8Checker check;
+  if (auto marked = ui::LayoutByMark(head)) return marked;
+  ui::Utf8Tally tally;
   status = WalkBytes(source, 0, true, maxBytes, [&](std::string_view piece) {
-    check.Feed(piece);
-    return !check.Failed();
+    tally.Feed(piece);
+    return true;
   });
   if (status != Walk::Done) return std::nullopt;
-  return Layout{check.WellFormed() ? Encoding::Utf8 : Encoding::Cp932, 0};
+  tally.Finish();
+  return ui::TextLayout{ui::UnmarkedEncoding(tally), 0};
 }
 
-// UTF-16 bytes to units: a lone surrogate becomes U+FFFD, and a U+0000 ends the text.
-class Utf16Decoder {
- public:
-  explicit Utf16Decoder(bool bigEndian) : bigEndian_(bigEndian) {}
-  // False once the text has ended.
-  bool Feed(std::string_view piece, std::u16string& out) {
-    for (char ch : piece) {
-      const auto b = static_cast<unsigned char>(ch);
-      if (byte_ < 0) {
-        byte_ = b;
-        continue;
-      }
-      const auto unit = static_cast<char16_t>(bigEndian_ ? (byte_ << 8) | b : (b << 8) | byte_);
-      byte_ = -1;
-      if (unit == 0) {
-        Finish(out);
-        return false;
-      }
-      Unit(unit, out);
-    }
-    return true;
-  }
-  void Finish(std::u16string& out) {
-    if (high_) out.push_back(u'\uFFFD');
-    if (byte_ >= 0) out.push_back(u'\uFFFD');  // half a unit at the end
-    high_ = 0;
-    byte_ = -1;
-  }
+// What a bad UTF-8 sequence decodes to here: a lone low surrogate, which no well-formed
+// text yields, so that the line it stands in can be told and its group left out. The
+// same unit after a high surrogate is the second half of a character.
+constexpr char16_t kBadSequence = u'\xDFFF';
 
- private:
-  void Unit(char16_t unit, std::u16string& out) {
-    const bool isHigh = unit >= 0xD800 && unit <= 0xDBFF;
-    const bool isLow = unit >= 0xDC00 && unit <= 0xDFFF;
-    if (high_) {
-      if (isLow) {
-        out.push_back(high_);
-        out.push_back(unit);
-        high_ = 0;
-        return;
-      }
-      out.push_back(u'\uFFFD');
-      high_ = 0;
-    }
-    if (isHigh) {
-      high_ = unit;
-    } else {
-      out.push_back(isLow ? u'\uFFFD' : unit);
-    }
+// A run of a line never splits a surrogate pair: decoders give both halves at once.
+bool HoldsBadSequence(std::u16string_view run) {
+  for (std::size_t i = run.find(kBadSequence); i != std::u16string_view::npos; i = run.find(kBadSequence, i + 1)) {
+    if (i == 0 || run[i - 1] < 0xD800 || run[i - 1] > 0xDBFF) return true;
   }
-
-  bool bigEndian_;
-  int byte_ = -1;      // the first byte of a unit cut between two pieces
-  char16_t high_ = 0;  // a high surrogate waiting for its low one
-};
-
-// Bytes of any of the encodings to units.
-class Decoder {
- public:
-  explicit Decoder(Encoding e) : encoding_(e), utf16_(e == Encoding::Utf16Be) {}
-  bool Feed(std::string_view piece, std::u16string& out) {
-    switch (encoding_) {
-      case Encoding::Cp932: cp932_.Feed(piece, out); return true;
-      case Encoding::Utf8: utf8_.Feed(piece, out); return true;
-      default: return utf16_.Feed(piece, out);
-    }
-  }
-  void Finish(std::u16string& out) {
-    switch (encoding_) {
-      case Encoding::Cp932: cp932_.Finish(out); break;
-      case Encoding::Utf8: utf8_.Finish(out); break;
-      default: utf16_.Finish(out); break;
-    }
-  }
-
- private:
-  Encoding encoding_;
-  ui::Cp932Decoder cp932_;
-  ui::Utf8Decoder utf8_;
-  Utf16Decoder utf16_;
-};
+  return false;
+}
 
 // Splits units into lines at CR LF, CR or LF. Of each line it keeps the first
 // kLineKeepUnits units and counts the rest. A break at the very end starts no line.
@@ -208,10 +131,11 @@ class LineSplitter {
       while (end < units.size() && units[end] != u'\r' && units[end] != u'\n') ++end;
       Take(units.substr(i, end - i));
       if (end == units.size()) return;
-      onLine(std::u16string_view(line_), total_);
+      onLine(std::u16string_view(line_), total_, bad_);
       line_.clear();
       total_ = 0;
       open_ = false;
+      bad_ = false;
       i = end + 1;
       if (units[end] == u'\r') {
         if (i == units.size()) {
@@ -224,10 +148,11 @@ class LineSplitter {
   }
   template <typename OnLine>
   void Finish(OnLine onLine) {
-    if (open_) onLine(std::u16string_view(line_), total_);
+    if (open_) onLine(std::u16string_view(line_), total_, bad_);
     line_.clear();
     total_ = 0;
     open_ = false;
+    bad_ = false;
   }
 
  private:
@@ -235,12 +160,14 @@ class LineSplitter {
     if (run.empty()) return;
     open_ = true;
     total_ += run.size();
+    if (!bad_) bad_ = HoldsBadSequence(run);
     if (line_.size() < kLineKeepUnits) line_.append(run.substr(0, kLineKeepUnits - line_.size()));
   }
 
   std::u16string line_;
   std::size_t total_ = 0;
   bool open_ = false;     // units have come since the last break
+  bool bad_ = false;      // a bad UTF-8 sequence stands in the line
   bool afterCr_ = false;  // the last piece ended with a CR, whose LF may open the next
 };
 
@@ -263,34 +190,38 @@ std::u16string_view CapText(std::u16string_view text) {
   return text.substr(0, i);
 }
 
-// Walks the text's groups and hands every complete group with a 4-unit idiom to onGroup.
+// Walks the text's groups and hands every complete group with a 4-unit idiom and no bad
+// UTF-8 sequence to onGroup; the lines holding a bad sequence go to `badLines`, if given.
 template <typename OnGroup>
-Walk WalkGroups(Source& source, const Layout& layout, std::uint64_t maxBytes, OnGroup onGroup) {
-  Decoder decoder(layout.encoding);
+Walk WalkGroups(Source& source, const ui::TextLayout& layout, std::uint64_t maxBytes, BadLines* badLines,
+                OnGroup onGroup) {
+  ui::TextDecoder decoder(layout.encoding, kBadSequence);
   LineSplitter lines;
-  std::size_t lineNo = 0;
-  bool idiomOk = false;
+  std::uint64_t lineNo = 0;
+  bool groupOk = false;
   std::u16string idiom, meaning;
-  auto onLine = [&](std::u16string_view line, std::size_t total) {
-    const std::size_t n = lineNo++;
+  auto onLine = [&](std::u16string_view line, std::size_t total, bool bad) {
+    const std::uint64_t n = lineNo++;
+    if (bad && badLines) badLines->Add(n + 1);
     if (n < kHeaderLines) return;
     switch ((n - kHeaderLines) % kGroupLines) {
       case 0:
-        idiomOk = total == 4;
-        if (idiomOk) idiom.assign(line);
+        groupOk = total == 4 && !bad;
+        if (groupOk) idiom.assign(line);
         break;
       case 1:
-        if (idiomOk) meaning.assign(CapText(line));
+        groupOk = groupOk && !bad;
+        if (groupOk) meaning.assign(CapText(line));
         break;
       default:
-        if (idiomOk) onGroup(std::u16string_view(idiom), std::u16string_view(meaning), CapText(line));
+        if (groupOk && !bad) onGroup(std::u16string_view(idiom), std::u16string_view(meaning), CapText(line));
         break;
     }
   };
   std::u16string units;
   units.reserve(kPieceBytes + 2);
-  const bool stopAtNul = layout.encoding == Encoding::Cp932 || layout.encoding == Encoding::Utf8;
-  Walk status = WalkBytes(source, layout.start, stopAtNul, maxBytes, [&](std::string_view piece) {
+  const bool stopAtNul = layout.encoding == ui::TextEncoding::Cp932 || layout.encoding == ui::TextEncoding::Utf8;
+  Walk status = WalkBytes(source, layout.markBytes, stopAtNul, maxBytes, [&](std::string_view piece) {
     units.clear();
     const bool more = decoder.Feed(piece, units);
     lines.Feed(units, onLine);
@@ -311,7 +242,8 @@ std::optional<AddedQuestions> Load(Source& source, std::uint64_t maxBytes, Walk&
   auto layout = DetectLayout(source, maxBytes, status);
   if (!layout) return std::nullopt;
   std::size_t groups = 0, imiUnits = 0, yomiUnits = 0;
-  status = WalkGroups(source, *layout, maxBytes,
+  BadLines bad;
+  status = WalkGroups(source, *layout, maxBytes, &bad,
                       [&](std::u16string_view, std::u16string_view imi, std::u16string_view yomi) {
                         ++groups;
                         imiUnits += imi.size();
@@ -319,11 +251,12 @@ std::optional<AddedQuestions> Load(Source& source, std::uint64_t maxBytes, Walk&
                       });
   if (status != Walk::Done) return std::nullopt;
   AddedQuestions out;
+  out.NotUtf8 = std::move(bad);
   if (groups == 0) return out;
   out.Jukugo.reserve(groups, groups * 4);
   out.Imi.reserve(groups, imiUnits);
   out.Yomi.reserve(groups, yomiUnits);
-  status = WalkGroups(source, *layout, maxBytes,
+  status = WalkGroups(source, *layout, maxBytes, nullptr,
                       [&](std::u16string_view jukugo, std::u16string_view imi, std::u16string_view yomi) {
                         out.Jukugo.push_back(jukugo);
                         out.Imi.push_back(imi);
@@ -331,6 +264,21 @@ std::optional<AddedQuestions> Load(Source& source, std::uint64_t maxBytes, Walk&
                       });
   if (status != Walk::Done) return std::nullopt;
   return out;
+}
+
+// One line on standard error for each line named, so that the player can mend it.
+void ReportNotUtf8(const std::string& path, const BadLines& bad) {
+  for (std::uint64_t line : bad.First) {
+    std::cerr << "jukugo-rakka: " << path << ", line " << line << ": not UTF-8";
+    if (line > kHeaderLines) {
+      const std::uint64_t first = kHeaderLines + 1 + (line - kHeaderLines - 1) / kGroupLines * kGroupLines;
+      std::cerr << "; the question on lines " << first << " to " << first + kGroupLines - 1 << " is left out";
+    }
+    std::cerr << "\n";
+  }
+  if (bad.Count > bad.First.size()) {
+    std::cerr << "jukugo-rakka: " << path << ": " << bad.Count - bad.First.size() << " more lines that are not UTF-8\n";
+  }
 }
 
 }  // namespace
@@ -352,6 +300,7 @@ std::optional<AddedQuestions> ReadAddedQuestionsFile(const std::string& path, st
     std::cerr << "jukugo-rakka: cannot read " << path << ": its text is longer than " << maxTextBytes
               << " bytes\n";
   }
+  if (q) ReportNotUtf8(path, q->NotUtf8);
   return q;
 }
 

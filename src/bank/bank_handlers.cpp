@@ -13,8 +13,8 @@
 void TForm1::LoadTuikaMondai() {
   // The player's own copy when the game keeps its files apart from the program. Whatever
   // is there is the player's file: one that is not a regular file is reported, not skipped.
-  std::string path = UserFilePath(app::files::TuikaText);
-  if (!ui::PathExists(path)) path = DataPath(app::files::TuikaText);
+  std::string path = HasUserFolder() ? UserFilePath(app::files::TuikaText) : std::string();
+  if (path.empty() || !ui::PathExists(path)) path = DataPath(app::files::TuikaText);
   if (!ui::PathExists(path)) return;
   // Whatever the file holds, start-up goes on: at worst without added questions.
   try {
@@ -55,8 +55,9 @@ void TForm1::PickQuestion() {
 // keeps its files in the player's data folder, the player edits a copy of the shipped
 // file there, made on first use.
 void TForm1::A1Click() {
-  const std::string own = UserFilePath(app::files::TuikaText);
   const std::string shipped = DataPath(app::files::TuikaText);
+  if (!HasUserFolder()) return OpenDocumentAt(shipped);
+  const std::string own = UserFilePath(app::files::TuikaText);
   if (own != shipped && !ui::FileExists(own) && ui::FileExists(shipped)) ui::CopyFileTo(shipped, own);
   OpenDocumentAt(ui::FileExists(own) ? own : shipped);
 }

@@ -3,7 +3,6 @@
 #include "app/data_files.h"
 #include "app/form1.h"
 #include "game/motion.h"
-#include "ui/ini_file.h"
 
 void TForm1::PlaceTofuLabel(int i) {
   const ui::Image& img = *TofuImg[i];
@@ -48,10 +47,7 @@ void TForm1::StartQuestion() {
     LblYomi.SetCaption(Yomi[QNo + 1]);
   } else if (saved) {
     // The added question comes from the saved text, not from today's added-questions file.
-    ui::IniFile ini(UserFilePath(app::files::TuikaIni));
-    CurJukugo = ini.ReadString("TuikaMondai", "Jukugo", u"熟語落下");
-    LblImi.SetCaption(ini.ReadString("TuikaMondai", "Imi", u""));
-    LblYomi.SetCaption(ini.ReadString("TuikaMondai", "Yomi", u"じゅくごらっか"));
+    ReadSavedAddedQuestion();
   } else {
     PickQuestion();
     if (QNo < 150) {

@@ -20,6 +20,7 @@
 #include "qt/form_painter.h"
 #include "qt/game_window.h"
 #include "ui/file_io.h"
+#include "ui/user_folders.h"
 #include "ui/utf8.h"
 
 namespace qtfront {
@@ -200,9 +201,7 @@ std::string QtPlatform::ExeName() {
   }
 }
 
-std::string QtPlatform::UserDataFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString();
-}
+std::string QtPlatform::UserDataFolder() { return ui::XdgDataHomeOfThisProcess(); }
 
 ui::Size QtPlatform::TextExtent(const ui::Font& font, std::u16string_view text) {
   const QFontMetrics metrics(ToQFont(font));

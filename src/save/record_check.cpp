@@ -5,8 +5,7 @@
 namespace save {
 
 namespace {
-constexpr std::int64_t kLargest = 1'000'000'000;
-bool InRange(std::int64_t v) { return v >= 0 && v <= kLargest; }
+bool InRange(std::int64_t v) { return v >= 0 && v <= kLargestCount; }
 }  // namespace
 
 bool IsResumable(const TSaveRec& r) {

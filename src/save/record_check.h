@@ -5,6 +5,10 @@
 
 namespace save {
 
+// The largest points, count or seconds a record holds; anything above was not written by
+// a game.
+inline constexpr std::int64_t kLargestCount = 1'000'000'000;
+
 // False for a record whose values lie outside what the game ever holds: a stage not 1..3,
 // a level not 0 or 1, a negative question number, points, counts or seconds below 0 or
 // above 10^9, and, while a question was falling, slots other than one -1 with 0, 1, 2

@@ -8,7 +8,7 @@
 void TForm1::ReadRecordFile() {
   const std::string path = UserFilePath(app::files::Record);
   std::optional<std::string> bytes;
-  if (ui::FileExists(path)) {
+  if (HasUserFolder() && ui::FileExists(path)) {
     bytes = ui::ReadFileHead(path, save::kSaveRecSize);
     // A file that is there but cannot be read counts as no file at all for this game,
     // but is never written over: see WriteRecordFile.
@@ -18,8 +18,9 @@ void TForm1::ReadRecordFile() {
     }
   }
   if (bytes) {
-    SaveRec = save::UnpackSaveRec(
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+    const std::span image(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
+    SaveRec = save::UnpackSaveRec(image);
+    RecordStampAtStart = save::RecordStamp(image);
     HighScore[0] = SaveRec.HighScore[0];
     HighScore[1] = SaveRec.HighScore[1];
   } else {

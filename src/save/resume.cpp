@@ -1,7 +1,13 @@
 // Resuming at the title: the question, and the restore of the saved game into the live
-// state. The continuation is the first left click's (see the player input).
+// state. The continuation is the first left click's (see the player input), which takes
+// a saved added question from the INI file.
+#include <iostream>
+
+#include "app/data_files.h"
 #include "app/form1.h"
 #include "save/record_check.h"
+#include "save/saved_question.h"
+#include "ui/ini_file.h"
 
 void TForm1::ResumeQuestion() {
   if (!save::IsResumable(SaveRec)) {
@@ -43,4 +49,24 @@ void TForm1::Restore() {
   QuestionActive = r.QuestionActive != 0;
   Level = r.Level;
   if (Level == 0 || Level == 1) ShowLevel(Level);
+}
+
+// The text that belongs to the record read. A file that cannot be read counts as missing,
+// and so does one whose text belongs to other saves only: the three keys' defaults then.
+void TForm1::ReadSavedAddedQuestion() {
+  const ui::IniFile file(UserFilePath(app::files::TuikaIni));
+  const ui::IniText ini = HasUserFolder() ? file.Load(nullptr).value_or(ui::IniText()) : ui::IniText();
+  std::optional<std::string_view> section = save::kQuestionSection;
+  if (RecordStampAtStart) section = save::SectionOfRecord(ini, *RecordStampAtStart);
+  if (!section) {
+    std::cerr << "jukugo-rakka: " << file.FileName() << " holds the question of another saved game; "
+              << "this one goes on without its text\n";
+  }
+  auto read = [&](std::string_view key, std::u16string_view missing) {
+    auto value = section ? ini.Read(*section, key) : std::nullopt;
+    return value ? *value : std::u16string(missing);
+  };
+  CurJukugo = read("Jukugo", u"熟語落下");
+  LblImi.SetCaption(read("Imi", u""));
+  LblYomi.SetCaption(read("Yomi", u"じゅくごらっか"));
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "save/record_check.h"
+
 namespace save {
 
 namespace {
@@ -97,6 +99,33 @@ std::array<std::uint8_t, kSaveRecSize> PackSaveRec(const TSaveRec& r) {
   PutBytes(b, kReserved241, r.Reserved241);
   PutI32(b, kLevel, r.Level);
   return b;
+}
+
+std::string RecordStamp(std::span<const std::uint8_t> bytes) {
+  // FNV-1a, 64 bits: any change of the bytes changes the stamp, by all odds.
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (std::uint8_t b : bytes) {
+    h ^= b;
+    h *= 0x100000001b3ull;
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out(16, '0');
+  for (int i = 15; i >= 0; --i, h >>= 4) out[static_cast<std::size_t>(i)] = kHex[h & 0xF];
+  return out;
+}
+
+std::array<std::int32_t, 2> MergeBestScores(const std::array<std::int32_t, 2>& ours,
+                                            std::span<const std::uint8_t> onDisk) {
+  std::array<std::int32_t, 2> merged = ours;
+  const TSaveRec disk = UnpackSaveRec(onDisk);
+  for (std::size_t level = 0; level < 2; ++level) {
+    const bool whole = onDisk.size() >= kHighScore + 4 * (level + 1);
+    const std::int64_t theirs = disk.HighScore[level];
+    if (whole && theirs >= 0 && theirs <= kLargestCount && theirs > merged[level]) {
+      merged[level] = static_cast<std::int32_t>(theirs);
+    }
+  }
+  return merged;
 }
 
 }  // namespace save

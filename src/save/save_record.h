@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace save {
 
@@ -44,5 +45,16 @@ struct TSaveRec {
 // of the image and leaves the rest zero; bytes past the 248th are ignored.
 TSaveRec UnpackSaveRec(std::span<const std::uint8_t> bytes);
 std::array<std::uint8_t, kSaveRecSize> PackSaveRec(const TSaveRec& rec);
+
+// A stamp of a record file's bytes (16 hexadecimal digits), kept with the saved added
+// question in the INI file so that a resume can tell whether that question belongs to
+// the record read, or to another save.
+std::string RecordStamp(std::span<const std::uint8_t> bytes);
+
+// The best scores a save writes: per level the higher of ours and the one in the record
+// file as it is on disk now, so that a game never lowers what another one reached. A
+// score the file holds only in part, or outside 0..10^9, is not taken.
+std::array<std::int32_t, 2> MergeBestScores(const std::array<std::int32_t, 2>& ours,
+                                            std::span<const std::uint8_t> onDisk);
 
 }  // namespace save

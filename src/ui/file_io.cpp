@@ -5,10 +5,12 @@
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <new>
@@ -194,14 +196,16 @@ bool NamesFile(int dir, const char* name, int fd) {
          byName.st_dev == byFd.st_dev && byName.st_ino == byFd.st_ino;
 }
 
-// Creates "<path>.XXXXXX" as a new file (0666 less the umask) and takes an exclusive
-// lock on it, held until the descriptor is closed: the sign to the start-up clean-up of
-// any instance that the temporary is alive. Returns -1 with errno set on failure.
+// Creates a temporary for writes of `path` as a new file (0666 less the umask) and takes
+// an exclusive lock on it, held until the descriptor is closed: the sign to the start-up
+// clean-up of any instance that the temporary is alive. Returns -1 with errno set on
+// failure.
 int CreateLockedTemporary(const std::string& path, std::string* name) {
   std::random_device random;
   std::uniform_int_distribution<std::size_t> pick(0, sizeof kTempAlphabet - 2);
+  const std::string prefix = TemporaryPrefix(path);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string candidate = path + ".";
+    std::string candidate = prefix;
     for (std::size_t i = 0; i < kTempSuffixLength; ++i) candidate += kTempAlphabet[pick(random)];
     int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
@@ -225,45 +229,9 @@ int CreateLockedTemporary(const std::string& path, std::string* name) {
   return -1;
 }
 
-}  // namespace
-
-bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
-  auto fail = [&](const char* what) {
-    if (error) *error = std::string(what) + ": " + std::strerror(errno);
-    return false;
-  };
-  struct stat old {};
-  const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-  std::string tmp;
-  int fd = CreateLockedTemporary(path, &tmp);
-  if (fd < 0) return fail("cannot create a temporary file");
-  auto abandon = [&](const char* what) {
-    int saved = errno;
-    ::unlink(tmp.c_str());
-    ::close(fd);
-    errno = saved;
-    return fail(what);
-  };
-  // Only the permission bits: a saved game has no business being set-user-ID. A file
-  // system without modes (a FAT stick) refuses, and the save goes on all the same.
-  if (replacing) ::fchmod(fd, old.st_mode & 0777);
-  if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) return abandon("cannot write");
-  // Renamed while still locked, so no clean-up takes it for a leftover on the way.
-  if (::rename(tmp.c_str(), path.c_str()) != 0) return abandon("cannot replace the file");
-  // The data is on the disk already (fsync), so a late error of close changes nothing.
-  ::close(fd);
-  // Make the rename itself durable.
-  int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
-}
-
-void RemoveStaleTemporaries(const std::string& path) {
-  const std::string prefix = BaseName(path) + ".";
-  DIR* folder = ::opendir(FolderOf(path).c_str());
+// Removes the unlocked temporaries "<prefix>XXXXXX" of one folder.
+void RemoveStaleIn(const std::string& folderPath, const std::string& prefix) {
+  DIR* folder = ::opendir(folderPath.c_str());
   if (!folder) return;
   const int dir = ::dirfd(folder);
   while (const dirent* entry = ::readdir(folder)) {
@@ -285,6 +253,90 @@ void RemoveStaleTemporaries(const std::string& path) {
     ::close(fd);
   }
   ::closedir(folder);
+}
+
+}  // namespace
+
+std::string TemporaryPrefix(const std::string& path) {
+  return FolderOf(path) + "/." + BaseName(path) + std::string(kTemporaryInfix);
+}
+
+std::string WriteTarget(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (!resolved) return path;  // dangling, a loop, or a folder on the way we may not enter
+  std::string target(resolved);
+  std::free(resolved);
+  return ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? target : path;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
+  auto fail = [&](const char* what) {
+    if (error) *error = std::string(what) + ": " + std::strerror(errno);
+    return false;
+  };
+  const std::string target = WriteTarget(path);
+  struct stat old {};
+  const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  std::string tmp;
+  int fd = CreateLockedTemporary(target, &tmp);
+  if (fd < 0) return fail("cannot create a temporary file");
+  auto abandon = [&](const char* what) {
+    int saved = errno;
+    ::unlink(tmp.c_str());
+    ::close(fd);
+    errno = saved;
+    return fail(what);
+  };
+  // Only the permission bits: a saved game has no business being set-user-ID. A file
+  // system without modes (a FAT stick) refuses, and the save goes on all the same.
+  if (replacing) ::fchmod(fd, old.st_mode & 0777);
+  if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) return abandon("cannot write");
+  // Renamed while still locked, so no clean-up takes it for a leftover on the way.
+  if (::rename(tmp.c_str(), target.c_str()) != 0) return abandon("cannot replace the file");
+  // The data is on the disk already (fsync), so a late error of close changes nothing.
+  ::close(fd);
+  // Make the rename itself durable.
+  int dir = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+  RemoveStaleIn(FolderOf(path), "." + BaseName(path) + std::string(kTemporaryInfix));
+  const std::string target = WriteTarget(path);
+  if (target != path) RemoveStaleIn(FolderOf(target), "." + BaseName(target) + std::string(kTemporaryInfix));
+}
+
+FileLock FileLock::Take(const std::string& path, int waitSteps) {
+  // Never through a link, never blocking on a FIFO someone put there.
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  struct stat st {};
+  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    ::close(fd);
+    fd = -1;
+  }
+  if (fd < 0) return FileLock(-1, State::Unavailable);
+  for (int step = 0;; ++step) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return FileLock(fd, State::Held);
+    const State state = errno == EWOULDBLOCK ? State::Busy : State::Unavailable;
+    if (state != State::Busy || step >= waitSteps) {
+      ::close(fd);
+      return FileLock(-1, state);
+    }
+    const timespec pause{0, 10'000'000};
+    ::nanosleep(&pause, nullptr);
+  }
+}
+
+FileLock::FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)), state_(other.state_) {}
+
+FileLock::~FileLock() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 bool KeepAside(const std::string& path, const std::string& suffix, std::string* keptAs, std::string* error) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace ui {
 
@@ -55,17 +56,53 @@ bool CanCreateFileIn(const std::string& folder);
 // Copies a file whole; false when it cannot be read or written.
 bool CopyFileTo(const std::string& from, const std::string& to);
 
+// Our own temporaries carry a mark no player types: a hidden name with the program's
+// infix, beside the file they replace (".record1.dat.jukugo-tmp-Ab12Cd"). The start-up
+// clean-up removes only names of this form, never a name that merely looks like a backup.
+inline constexpr std::string_view kTemporaryInfix = ".jukugo-tmp-";
+// "<folder>/.<name>.jukugo-tmp-", the start of every temporary name of writes of `path`.
+std::string TemporaryPrefix(const std::string& path);
+
+// The file a write of `path` replaces: `path` itself, or, when it is a symbolic link (or a
+// chain of them) that ends at a regular file, that file. A dangling link, a loop or a link
+// to anything else is replaced itself, as a regular file would be.
+std::string WriteTarget(const std::string& path);
+
 // Replaces the file's content so that it is, at every moment, either the whole old
-// content or the whole new one: a temporary file "<path>.XXXXXX" in the same folder is
-// written, flushed to the disk and renamed over the old one. The new file keeps the old
-// one's permission bits; a file that did not exist gets 0666 less the umask, as any new
-// file does. On failure nothing of the old file changes, the temporary file is removed
-// and the reason is put into *error.
+// content or the whole new one: a temporary file (see kTemporaryInfix) in the folder of
+// the file replaced is written, flushed to the disk and renamed over the old one. A link
+// is written through (see WriteTarget) and stays a link. The new file keeps the old one's
+// permission bits; a file that did not exist gets 0666 less the umask, as any new file
+// does. On failure nothing of the old file changes, the temporary file is removed and the
+// reason is put into *error.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error);
 
-// Removes the temporaries that writes of `path` left behind when their process died.
-// A temporary that a running write still holds (another instance of the game) stays.
+// Removes the temporaries that writes of `path` left behind when their process died,
+// beside the path and beside the file a link there names. A temporary that a running
+// write still holds (another instance of the game) stays.
 void RemoveStaleTemporaries(const std::string& path);
+
+// An exclusive lock on a file of our own (created when missing, never removed), held for
+// the object's life: two games saving into one folder take turns. A game waits up to
+// `waitSteps` times 10 ms for another to finish.
+class FileLock {
+ public:
+  enum class State {
+    Held,
+    Busy,          // another game held it all the while
+    Unavailable,   // the lock file cannot be made (a read-only folder): nothing is held
+  };
+  static FileLock Take(const std::string& path, int waitSteps);
+  FileLock(FileLock&& other) noexcept;
+  FileLock& operator=(FileLock&&) = delete;
+  ~FileLock();
+  State GetState() const { return state_; }
+
+ private:
+  FileLock(int fd, State state) : fd_(fd), state_(state) {}
+  int fd_ = -1;
+  State state_;
+};
 
 // Renames the file to "<path><suffix>", or "<path><suffix>-2", -3 ... when that name is
 // taken, never replacing another file; the name it got goes into *keptAs. True also when

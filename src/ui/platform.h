@@ -48,9 +48,10 @@ class Platform : public TextMetrics {
   virtual void Randomize() = 0;
   // Full path of the running executable, as the bytes the file system holds.
   virtual std::string ExeName() = 0;
-  // The player's own data folder ($XDG_DATA_HOME, by default ~/.local/share), without a
-  // trailing "/": where an installed game keeps the player's files, and an uninstalled
-  // one when its own folder is read-only.
+  // The player's own data folder ($XDG_DATA_HOME, by default ~/.local/share; see
+  // ui/user_folders.h), without a trailing "/": where an installed game keeps the
+  // player's files, and an uninstalled one when its own folder is read-only. Empty when
+  // no home folder is known.
   virtual std::string UserDataFolder() = 0;
 };
 

@@ -56,6 +56,41 @@ void Utf8Checker::Feed(std::string_view piece) {
   }
 }
 
+void Utf8Tally::Feed(std::string_view piece) {
+  for (char ch : piece) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (need_ > 0) {
+      if (b >= lo_ && b <= hi_) {
+        lo_ = 0x80;
+        hi_ = 0xBF;
+        if (--need_ == 0) ++good_;
+        continue;
+      }
+      // The open sequence ends here, ill-formed; this byte starts afresh.
+      ++bad_;
+      need_ = 0;
+      lo_ = 0x80;
+      hi_ = 0xBF;
+    }
+    if (b < 0x80) continue;
+    const Lead l = ClassifyLead(b);
+    if (l.need < 0) {
+      ++bad_;
+      continue;
+    }
+    need_ = l.need;
+    lo_ = l.lo;
+    hi_ = l.hi;
+  }
+}
+
+void Utf8Tally::Finish() {
+  if (need_ > 0) ++bad_;
+  need_ = 0;
+  lo_ = 0x80;
+  hi_ = 0xBF;
+}
+
 void Utf8Decoder::Feed(std::string_view piece, std::u16string& out) {
   // Never more units than bytes, but for a sequence begun in the last piece: its
   // replacement, or its second surrogate.
@@ -76,7 +111,7 @@ void Utf8Decoder::Feed(std::string_view piece, std::u16string& out) {
       }
       const Lead l = ClassifyLead(*p++);
       if (l.need < 0) {
-        *dst++ = kReplacement;
+        *dst++ = bad_;
         continue;
       }
       need_ = l.need;
@@ -88,7 +123,7 @@ void Utf8Decoder::Feed(std::string_view piece, std::u16string& out) {
     const unsigned char b = *p;
     if (b < lo_ || b > hi_) {
       // The open sequence ends here as one replacement; this byte starts afresh.
-      *dst++ = kReplacement;
+      *dst++ = bad_;
       need_ = 0;
       lo_ = 0x80;
       hi_ = 0xBF;
@@ -111,7 +146,7 @@ void Utf8Decoder::Feed(std::string_view piece, std::u16string& out) {
 }
 
 void Utf8Decoder::Finish(std::u16string& out) {
-  if (need_ > 0) out.push_back(kReplacement);
+  if (need_ > 0) out.push_back(bad_);
   need_ = 0;
   lo_ = 0x80;
   hi_ = 0xBF;

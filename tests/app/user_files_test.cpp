@@ -112,8 +112,13 @@ TEST(UserFiles, AReadOnlyProgramFolderKeepsThePlayersFilesInTheirDataFolder) {
     EXPECT_EQ(p.s.fake.Opened.back(), p.own + "追加問題.txt");
     EXPECT_EQ(ui::ReadFileBytes(p.own + "追加問題.txt"), header);
     // The next start reads the record and the player's copy from there, and removes
-    // what cut-short writes of the game left there.
-    for (const char* name : {"追加問題.txt.Ab12Cd", "data/record1.dat.Ab12Cd"}) std::ofstream(p.own + name) << "half";
+    // what cut-short writes of the game left there, and nothing of the player's.
+    const char* stale[] = {".追加問題.txt.jukugo-tmp-Ab12Cd", "data/.record1.dat.jukugo-tmp-Ab12Cd",
+                           "data/.TuikaMondai.ini.jukugo-tmp-Ab12Cd"};
+    const char* players[] = {"追加問題.txt.backup", "追加問題.txt.Ab12Cd", "data/record1.dat.backup",
+                             "data/record1.dat.bak123", "data/TuikaMondai.ini.backup"};
+    for (const char* name : stale) std::ofstream(p.own + name) << "half";
+    for (const char* name : players) std::ofstream(p.own + name) << "the player's";
     ui::FakePlatform second;
     second.Exe = p.s.folder.Exe();
     second.DataHome = p.home.string();
@@ -121,8 +126,8 @@ TEST(UserFiles, AReadOnlyProgramFolderKeepsThePlayersFilesInTheirDataFolder) {
     TForm1 again(second);
     again.FormCreate();
     EXPECT_EQ(again.SaveRec.Stage, 1);
-    EXPECT_FALSE(std::filesystem::exists(p.own + "追加問題.txt.Ab12Cd"));
-    EXPECT_FALSE(std::filesystem::exists(p.own + "data/record1.dat.Ab12Cd"));
+    for (const char* name : stale) EXPECT_FALSE(std::filesystem::exists(p.own + name)) << name;
+    for (const char* name : players) EXPECT_TRUE(std::filesystem::exists(p.own + name)) << name;
     Unmount(p.s.folder.Path());
   });
 }

@@ -9,6 +9,7 @@
 
 #include "bank/added_questions.h"
 #include "support/program_folder.h"
+#include "ui/cp932.h"
 #include "ui/utf8.h"
 
 namespace {
@@ -109,8 +110,9 @@ TEST(AddedQuestions, TheEncodingIsDecidedPerFile) {
       {"CP932 with CR LF", Header() + kIsseki + "\r\n" + kIshin + "\r\nyomi\r\n", {u"一石二鳥"}, u"以心伝心"},
       {"UTF-8 without a mark, LF, as a Linux editor saves it", Header("\n") + U8(body), both, u"鷗が一羽"},
       {"UTF-8 with a mark", "\xEF\xBB\xBF" + Header() + U8(crlfBody), both, u"鷗が一羽"},
-      {"UTF-8 with a mark takes bad bytes as replacements, not as CP932",
-       "\xEF\xBB\xBF" + Header() + U8(u"一石二鳥\n") + "\x88\xea\n" + U8(u"よみ\n"), {u"一石二鳥"}, u"\uFFFD\uFFFD"},
+      {"UTF-8 with a mark leaves out a group with bad bytes, never reads CP932",
+       "\xEF\xBB\xBF" + Header() + U8(u"一石二鳥\n") + "\x88\xea\n" + U8(u"よみ\n以心伝心\nm\ny\n"), {u"以心伝心"},
+       u"m"},
       {"UTF-16 LE with a mark; its NUL bytes do not end it", Utf16(U16Header(u"\r\n") + crlfBody, false), both,
        u"鷗が一羽"},
       {"UTF-16 BE with a mark", Utf16(U16Header(u"\n") + body, true), both, u"鷗が一羽"},
@@ -132,6 +134,111 @@ TEST(AddedQuestions, TheEncodingIsDecidedPerFile) {
     if (!r.idioms.empty()) {
       EXPECT_EQ(q.Imi.at(0), r.firstMeaning) << r.what;
     }
+  }
+}
+
+// A long UTF-8 file as a player keeps it: a Japanese header and `groups` groups, one line
+// per entry, without line breaks.
+std::vector<std::string> Utf8Lines(int groups) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 15; ++i) lines.push_back(U8(u"説明の行です") + std::to_string(i));
+  for (int g = 0; g < groups; ++g) {
+    lines.push_back(U8(g % 2 ? u"一石二鳥" : u"以心伝心"));
+    lines.push_back(U8(u"意味の") + std::to_string(g));
+    lines.push_back(U8(u"よみ") + std::to_string(g));
+  }
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) text += line + "\n";
+  return text;
+}
+
+TEST(AddedQuestions, AStrayBadSequenceInUtf8CostsOnlyTheGroupItStandsInAndItsLineIsNamed) {
+  struct Row {
+    const char* what;
+    std::string bad;
+    std::size_t line;  // from 1
+  };
+  const Row rows[] = {
+      {"an overlong '/' in the ignored header", "\xC0\xAF", 3},
+      {"an encoded surrogate in an idiom", "\xED\xA0\x80", 16 + 3 * 9},
+      {"a lone continuation byte in a meaning", "\x80", 16 + 3 * 1999 + 1},
+      {"a character cut short at the end of the last reading", "\xE4\xB8", 16 + 3 * 2999 + 2},
+      {"a CP932 word pasted into a meaning", kIshin, 16 + 3 * 500 + 1},
+  };
+  for (const Row& r : rows) {
+    for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+      auto lines = Utf8Lines(3000);
+      lines[r.line - 1] += r.bad;
+      const auto q = bank::ParseAddedQuestions(mark + Joined(lines));
+      const bool inHeader = r.line <= 15;
+      const std::string what = std::string(r.what) + (mark.empty() ? "" : ", behind a mark");
+      EXPECT_EQ(q.Jukugo.size(), inHeader ? 3000u : 2999u) << what;
+      EXPECT_EQ(q.NotUtf8.First, std::vector<std::uint64_t>{r.line}) << what;
+      EXPECT_EQ(q.NotUtf8.Count, 1u) << what;
+      if (!inHeader) {
+        // The groups on either side are read as written.
+        const std::size_t group = (r.line - 16) / 3;
+        auto meaning = [](std::size_t g) { return u"意味の" + ui::Utf8ToUtf16Lossy(std::to_string(g)); };
+        EXPECT_EQ(q.Imi.at(group - 1), meaning(group - 1)) << what;
+        if (group + 1 < 3000) {
+          EXPECT_EQ(q.Imi.at(group), meaning(group + 1)) << what;
+        }
+      }
+    }
+  }
+  // A short file with an ASCII header: one good group is enough to tell UTF-8.
+  const auto q = bank::ParseAddedQuestions(Header("\n") + U8(u"一石二鳥\n一つの行為で二つの利益\nいっせきにちょう\n") +
+                                           "abcd\n\xFF\ny\n");
+  EXPECT_EQ(All(q.Jukugo), std::vector<std::u16string>{u"一石二鳥"});
+  EXPECT_EQ(q.NotUtf8.First, std::vector<std::uint64_t>{20});
+}
+
+// Every double-byte character of CP932, as its bytes.
+std::vector<std::string> Cp932Characters(bool highLeadsOnly) {
+  std::vector<std::string> chars;
+  for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+    if ((lead > 0x9F && lead < 0xE0) || (highLeadsOnly && lead < 0xE0)) continue;
+    for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+      const std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};
+      const std::u16string c = ui::Cp932ToUtf16(bytes);
+      if (trail != 0x7F && c.size() == 1 && c[0] != u'\uFFFD') chars.push_back(bytes);
+    }
+  }
+  return chars;
+}
+
+TEST(AddedQuestions, RealCp932FilesStillReadAsCp932WhateverTheirCharacters) {
+  // Random files as a CP932 editor writes them, compared with their CP932 reading. Read as
+  // UTF-8, CP932 text is ill-formed at most of its characters; kanji whose lead is 0xE0
+  // or above come closest to UTF-8, so some files take their meanings from those alone.
+  const auto all = Cp932Characters(false);
+  const auto high = Cp932Characters(true);
+  std::vector<std::string> hiragana;
+  for (unsigned trail = 0x9F; trail <= 0xF1; ++trail) hiragana.push_back(std::string{'\x82', static_cast<char>(trail)});
+  std::mt19937 rng(20261218);
+  auto pick = [&](const std::vector<std::string>& from, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += from[rng() % from.size()];
+    return s;
+  };
+  for (int round = 0; round < 400; ++round) {
+    std::string text;
+    for (int i = 0; i < 15; ++i) text += (round % 2 ? "header" : pick(all, 1 + static_cast<int>(rng() % 12))) + "\r\n";
+    std::vector<std::u16string> idioms;
+    const int groups = 1 + static_cast<int>(rng() % 12);
+    for (int g = 0; g < groups; ++g) {
+      const std::string idiom = pick(round % 3 ? all : high, 4);
+      idioms.push_back(ui::Cp932ToUtf16(idiom));
+      text += idiom + "\r\n" + pick(round % 3 ? all : high, 1 + static_cast<int>(rng() % 20)) + "\r\n" +
+              pick(hiragana, 2 + static_cast<int>(rng() % 7)) + "\r\n";
+    }
+    const auto q = bank::ParseAddedQuestions(text);
+    ASSERT_EQ(All(q.Jukugo), idioms) << "round " << round;
+    EXPECT_EQ(q.NotUtf8.Count, 0u) << "round " << round;
   }
 }
 
@@ -256,6 +363,26 @@ TEST_F(AddedQuestionsFile, AFileReadPieceByPieceGivesWhatTheWholeTextGives) {
   ASSERT_TRUE(read);
   EXPECT_EQ(read->Imi.size(), 40000u);
   EXPECT_EQ(All(read->Imi), All(bank::ParseAddedQuestions(cp932).Imi));
+}
+
+TEST_F(AddedQuestionsFile, EachLineThatIsNotUtf8IsNamedOnStandardErrorTheFirstFewByNumber) {
+  auto lines = Utf8Lines(100);
+  lines[2] += "\xFF";             // line 3, in the header
+  lines[16] += "\xC0\xAF";        // line 17: the meaning of the group on lines 16 to 18
+  for (int g = 10; g < 30; ++g) lines[15 + 3 * g] += "\x80";  // 20 idioms more
+  const std::string path = Write("追加問題.txt", Joined(lines));
+  testing::internal::CaptureStderr();
+  const auto q = bank::ReadAddedQuestionsFile(path);
+  const std::string told = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(q);
+  EXPECT_EQ(q->Jukugo.size(), 79u);
+  EXPECT_NE(told.find(path + ", line 3: not UTF-8\n"), std::string::npos) << told;
+  EXPECT_NE(told.find(path + ", line 17: not UTF-8; the question on lines 16 to 18 is left out\n"), std::string::npos)
+      << told;
+  EXPECT_NE(told.find(path + ", line 46: not UTF-8; the question on lines 46 to 48 is left out\n"), std::string::npos)
+      << told;
+  EXPECT_NE(told.find(path + ": 12 more lines that are not UTF-8\n"), std::string::npos) << told;
+  EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 11) << "ten lines named, then their number";
 }
 
 TEST_F(AddedQuestionsFile, HostileFilesGiveNoQuestionsAndNeverBlockOrAbort) {

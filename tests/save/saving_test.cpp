@@ -238,9 +238,10 @@ TEST_P(SaveFaults, TellThePlayerNameTheFileKeepTheOldOneAndKeepTheWindowOpen) {
     EXPECT_TRUE(f.Timer2.Enabled());
     if (GetParam() != Fault::MissingFolder) {
       EXPECT_EQ(ui::ReadFileBytes(s.RecordPath()), old) << "the old file is intact";
-      std::size_t files = 0;
-      for (const auto& e : std::filesystem::directory_iterator(data)) files += e.is_regular_file() ? 1 : 0;
-      EXPECT_EQ(files, 1u) << "no temporary file is left behind";
+      for (const auto& e : std::filesystem::directory_iterator(data)) {
+        EXPECT_EQ(e.path().filename().string().find(ui::kTemporaryInfix), std::string::npos)
+            << "no temporary file is left behind: " << e.path();
+      }
     }
   });
 }
@@ -340,22 +341,28 @@ TEST(SavedFiles, AnAddedQuestionComesBackCharacterForCharacterAfterAResume) {
 TEST(SavedFiles, StaleTemporariesOfOurOwnWritesGoAtStartUpAndNothingElse) {
   Scenario s;
   const std::filesystem::path data = s.folder.Path() / "data";
-  const std::vector<std::string> stale = {"record1.dat.Ab12Cd", "TuikaMondai.ini.x9Y8z7"};
+  const std::vector<std::string> stale = {".record1.dat.jukugo-tmp-Ab12Cd", ".TuikaMondai.ini.jukugo-tmp-x9Y8z7"};
   const std::vector<std::string> kept = {
-      "record1.dat",           "record1.dat.Locked",     "record1.dat.12345",  "record1.dat.ABCDEFG",
-      "record1.dat.AB-CDE",    "record1.dat.unreadable", "other.dat.ABCDEF",   "Record1.dat.ABCDEF",
-      "TuikaMondai.ini.bak",   "追加問題.txt.ABCDEF"};
+      // A player's backups and look-alikes, whatever they resemble; temporaries of other
+      // programs, and of earlier versions of this one, which nothing proves ours.
+      "record1.dat",           "record1.dat.backup",     "record1.dat.bak123",  "record1.dat.bak",
+      "TuikaMondai.ini.backup", "追加問題.txt.backup",     "record1.dat.Ab12Cd",  "TuikaMondai.ini.x9Y8z7",
+      "record1.dat.unreadable", ".record1.dat.jukugo-tmp-Ab12C", ".record1.dat.jukugo-tmp-Ab12Cde",
+      ".record1.dat.jukugo-tmp-Ab-2Cd", ".Record1.dat.jukugo-tmp-Ab12Cd", ".other.dat.jukugo-tmp-Ab12Cd",
+      ".record1.dat.jukugo-tmp-Locked"};
   for (const auto& name : stale) s.folder.Write("data/" + name, "half a save");
   for (const auto& name : kept) s.folder.Write("data/" + name, "not ours to remove");
-  std::filesystem::create_directories(data / "record1.dat.Folder");
+  s.folder.Write("追加問題.txt.backup", "the player's");
+  std::filesystem::create_directories(data / ".record1.dat.jukugo-tmp-Folder");
   // A save of another instance still under way holds its temporary locked.
-  const int live = open((data / "record1.dat.Locked").c_str(), O_RDONLY);
+  const int live = open((data / ".record1.dat.jukugo-tmp-Locked").c_str(), O_RDONLY);
   ASSERT_EQ(flock(live, LOCK_EX), 0);
   s.Start();
   close(live);
   for (const auto& name : stale) EXPECT_FALSE(std::filesystem::exists(data / name)) << name;
   for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(data / name)) << name;
-  EXPECT_TRUE(std::filesystem::is_directory(data / "record1.dat.Folder"));
+  EXPECT_TRUE(std::filesystem::exists(s.folder.Path() / "追加問題.txt.backup"));
+  EXPECT_TRUE(std::filesystem::is_directory(data / ".record1.dat.jukugo-tmp-Folder"));
 }
 
 TEST(SavedFiles, AnUnreadableRecordIsKeptAsideOnceWithABoxNamingBothFilesNeverWrittenOver) {

@@ -7,22 +7,27 @@
 
 namespace {
 
+// The key set to a value in a file's bytes, and the new file's bytes.
+std::string WriteOne(std::string_view bytes, const char* section, const char* key, std::u16string_view value) {
+  return ui::IniWriteStrings(bytes, section, {{key, std::u16string(value)}});
+}
+
 TEST(IniText, ReadsKeysOfTheirOwnSectionOnly) {
   const std::string text =
       "; saved question\r\n[Other]\r\nJukugo=wrong\r\n[TuikaMondai]\r\n jukugo = 一石二鳥 \r\nImi=\"quoted\"\r\n";
-  EXPECT_EQ(ui::IniReadValue(text, "TuikaMondai", "Jukugo"), "一石二鳥");
-  EXPECT_EQ(ui::IniReadValue(text, "tuikamondai", "IMI"), "quoted");
-  EXPECT_EQ(ui::IniReadValue(text, "TuikaMondai", "Yomi"), std::nullopt);
-  EXPECT_EQ(ui::IniReadValue(text, "Missing", "Jukugo"), std::nullopt);
+  EXPECT_EQ(ui::IniReadString(text, "TuikaMondai", "Jukugo"), u"一石二鳥");
+  EXPECT_EQ(ui::IniReadString(text, "tuikamondai", "IMI"), u"quoted");
+  EXPECT_EQ(ui::IniReadString(text, "TuikaMondai", "Yomi"), std::nullopt);
+  EXPECT_EQ(ui::IniReadString(text, "Missing", "Jukugo"), std::nullopt);
 }
 
-TEST(IniText, LongValuesAreCutAt2047BytesWithoutSplittingACharacter) {
-  std::string value = "a" + std::string(3000, '\x82');  // 'a' then double-byte pairs
-  for (std::size_t i = 2; i < value.size(); i += 2) value[i] = '\xa0';
-  auto read = ui::IniReadValue("[S]\nK=" + value + "\n", "S", "K");
+TEST(IniText, LongValuesAreCutAt2047BytesOfTheFileWithoutSplittingACharacter) {
+  std::string value = "a";
+  for (int i = 0; i < 1500; ++i) value += "\x82\xa0";  // あ in CP932
+  auto read = ui::IniReadString("[S]\nK=" + value + "\n", "S", "K");
   ASSERT_TRUE(read);
-  EXPECT_EQ(read->size(), 2047u);
-  EXPECT_EQ(ui::IniReadValue("[S]\nK=" + std::string(5000, 'x'), "S", "K")->size(), 2047u);
+  EXPECT_EQ(*read, u"a" + std::u16string(1023, u'あ'));
+  EXPECT_EQ(ui::IniReadString("[S]\nK=" + std::string(5000, 'x'), "S", "K")->size(), 2047u);
 }
 
 TEST(IniText, WriteReplacesOneKeyAndKeepsEveryOtherLine) {
@@ -37,41 +42,48 @@ TEST(IniText, WriteReplacesOneKeyAndKeepsEveryOtherLine) {
       {"[S]\nX=1", "[S]\nX=1\nK=v"},
       {"[A]\r\nY=2", "[A]\r\nY=2\r\n[S]\r\nK=v\r\n"},
   };
-  for (const Row& r : rows) EXPECT_EQ(ui::IniWriteValue(r.before, "S", "K", "v"), r.after) << r.before;
+  for (const Row& r : rows) EXPECT_EQ(WriteOne(r.before, "S", "K", u"v"), r.after) << r.before;
+}
+
+TEST(IniText, ASectionIsRemovedWithItsLinesAndNothingElse) {
+  ui::IniText ini = ui::IniText::FromBytes("; mine\r\n[A]\r\nK=a\r\n\r\n[S]\r\nX=1\r\n; note\r\n[B]\r\nY=2");
+  ini.RemoveSection("s");
+  EXPECT_EQ(ini.ToBytes(), "; mine\r\n[A]\r\nK=a\r\n\r\n[B]\r\nY=2");
+  ini.RemoveSection("Missing");
+  EXPECT_EQ(ini.ToBytes(), "; mine\r\n[A]\r\nK=a\r\n\r\n[B]\r\nY=2");
 }
 
 TEST(IniText, ValuesWithBlanksOrQuotesAtEitherEndReadBackExactly) {
   struct Row {
-    std::string value;
-    std::string line;  // as it stands in the file
+    std::u16string value;
+    std::u16string line;  // as it stands in the file
   };
-  const std::string sekini = ui::Utf16ToCp932(u"石二鳥");
   const Row rows[] = {
-      {" " + sekini, "K=\" " + sekini + "\""},
-      {sekini + "\t", "K=\"" + sekini + "\t\""},
-      {"\"quoted\"", "K=\"\"quoted\"\""},
-      {"'a", "K=\"'a\""},
-      {"a\"", "K=\"a\"\""},
-      {"\"", "K=\"\"\""},
-      {"   ", "K=\"   \""},
-      {"a b", "K=a b"},
-      {"", "K="},
+      {u" 石二鳥", u"K=\" 石二鳥\""},
+      {u"石二鳥\t", u"K=\"石二鳥\t\""},
+      {u"\"quoted\"", u"K=\"\"quoted\"\""},
+      {u"'a", u"K=\"'a\""},
+      {u"a\"", u"K=\"a\"\""},
+      {u"\"", u"K=\"\"\""},
+      {u"   ", u"K=\"   \""},
+      {u"a b", u"K=a b"},
+      {u"", u"K="},
   };
   for (const Row& r : rows) {
-    const std::string text = ui::IniWriteValue("[S]\r\nK=old\r\n", "S", "K", r.value);
-    EXPECT_EQ(text, "[S]\r\n" + r.line + "\r\n");
-    EXPECT_EQ(ui::IniReadValue(text, "S", "K"), r.value) << r.line;
+    const std::string text = WriteOne("[S]\r\nK=old\r\n", "S", "K", r.value);
+    EXPECT_EQ(text, ui::Utf16ToCp932(u"[S]\r\n" + r.line + u"\r\n"));
+    EXPECT_EQ(ui::IniReadString(text, "S", "K"), r.value) << ui::Utf16ToUtf8(r.line);
   }
 }
 
 TEST(IniText, FilesOfEarlierVersionsReadAsBefore) {
   // Earlier versions wrote values raw; what their reader made of them stays.
   const std::string text = "[S]\r\nA= padded \r\nB=\"quoted\"\r\nC='single'\r\nD=\"half\r\nE=\"\r\n";
-  EXPECT_EQ(ui::IniReadValue(text, "S", "A"), "padded");
-  EXPECT_EQ(ui::IniReadValue(text, "S", "B"), "quoted");
-  EXPECT_EQ(ui::IniReadValue(text, "S", "C"), "single");
-  EXPECT_EQ(ui::IniReadValue(text, "S", "D"), "\"half");
-  EXPECT_EQ(ui::IniReadValue(text, "S", "E"), "\"");
+  EXPECT_EQ(ui::IniReadString(text, "S", "A"), u"padded");
+  EXPECT_EQ(ui::IniReadString(text, "S", "B"), u"quoted");
+  EXPECT_EQ(ui::IniReadString(text, "S", "C"), u"single");
+  EXPECT_EQ(ui::IniReadString(text, "S", "D"), u"\"half");
+  EXPECT_EQ(ui::IniReadString(text, "S", "E"), u"\"");
 }
 
 TEST(IniText, AFileStaysCp932WhileEverythingFitsAndTurnsWholeIntoMarkedUtf8WhenNot) {
@@ -117,6 +129,72 @@ TEST(IniText, AMarkedFileIsReadAsUtf8AndCutOnlyBetweenCharacters) {
   auto cut = ui::IniReadString(mark + "[S]\nK=" + many + "\n", "S", "K");
   ASSERT_TRUE(cut);
   EXPECT_EQ(*cut, std::u16string(682, u'鷗'));
+}
+
+// UTF-16 bytes of a text, with the mark of its byte order.
+std::string Utf16(std::u16string_view text, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char16_t c : text) {
+    const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
+    bytes += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+  }
+  return bytes;
+}
+
+TEST(IniText, AFileSavedByAnEditorReadsAsTheEditorShowedIt) {
+  const std::u16string lf = u"; メモ\n[TuikaMondai]\nJukugo=鷗鷺忘機\nImi=かもめと遊ぶ\nYomi=おうろぼうき\n";
+  std::u16string crlf;
+  for (char16_t c : lf) crlf += c == u'\n' ? std::u16string(u"\r\n") : std::u16string(1, c);
+  const std::u16string cp932Text = u"[TuikaMondai]\r\nJukugo=一石二鳥\r\nImi=かもめと遊ぶ\r\n";
+  struct Row {
+    const char* what;
+    std::string file;
+    std::u16string jukugo;
+  };
+  const Row rows[] = {
+      {"UTF-8 without a mark, LF", ui::Utf16ToUtf8(lf), u"鷗鷺忘機"},
+      {"UTF-8 without a mark, CR LF", ui::Utf16ToUtf8(crlf), u"鷗鷺忘機"},
+      {"UTF-8 with a mark", std::string(ui::kUtf8Mark) + ui::Utf16ToUtf8(lf), u"鷗鷺忘機"},
+      {"UTF-16 LE with a mark, CR LF", Utf16(crlf, false), u"鷗鷺忘機"},
+      {"UTF-16 BE with a mark", Utf16(lf, true), u"鷗鷺忘機"},
+      {"CP932", ui::Utf16ToCp932(cp932Text), u"一石二鳥"},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(ui::IniReadString(r.file, "TuikaMondai", "Jukugo"), r.jukugo) << r.what;
+    EXPECT_EQ(ui::IniReadString(r.file, "TuikaMondai", "Imi"), u"かもめと遊ぶ") << r.what;
+  }
+}
+
+TEST(IniText, ARewriteIsWholeInOneEncodingNeverAMixture) {
+  const std::string mark(ui::kUtf8Mark);
+  // Two kanji whose CP932 bytes E8 8A 8A 40 are also the UTF-8 of U+828A and "@".
+  const std::u16string lookalike = ui::Cp932ToUtf16("\xE8\x8A\x8A\x40");
+  ASSERT_EQ(lookalike.size(), 2u);
+  struct Row {
+    const char* what;
+    std::string before;
+    std::u16string value;
+    std::string after;
+  };
+  const Row rows[] = {
+      {"UTF-16 whose new text fits CP932 becomes CP932 whole", Utf16(u"; 私のメモ\r\n[TuikaMondai]\r\nJukugo=鷗\r\n", false),
+       u"一石二鳥", ui::Utf16ToCp932(u"; 私のメモ\r\n[TuikaMondai]\r\nJukugo=一石二鳥\r\n")},
+      {"UTF-16 with a character CP932 lacks becomes marked UTF-8 whole",
+       Utf16(u"; 私のメモ\n[TuikaMondai]\nJukugo=x\n", true), u"鷗鷺忘機",
+       mark + ui::Utf16ToUtf8(u"; 私のメモ\n[TuikaMondai]\nJukugo=鷗鷺忘機\n")},
+      {"UTF-8 without a mark whose other lines need it becomes marked UTF-8",
+       ui::Utf16ToUtf8(u"; 鷗のメモ\n[TuikaMondai]\nJukugo=x\n"), u"一石二鳥",
+       mark + ui::Utf16ToUtf8(u"; 鷗のメモ\n[TuikaMondai]\nJukugo=一石二鳥\n")},
+      {"CP932 bytes that would read back as UTF-8 are written as marked UTF-8", "", lookalike,
+       mark + ui::Utf16ToUtf8(u"[TuikaMondai]\r\nJukugo=" + lookalike + u"\r\n")},
+  };
+  for (const Row& r : rows) {
+    const std::string written = ui::IniWriteStrings(r.before, "TuikaMondai", {{"Jukugo", r.value}});
+    EXPECT_EQ(written, r.after) << r.what;
+    EXPECT_EQ(ui::IniReadString(written, "TuikaMondai", "Jukugo"), r.value) << r.what;
+  }
+  // The premise of the last row: those CP932 bytes are well-formed UTF-8.
+  EXPECT_TRUE(ui::Utf8ToUtf16(ui::Utf16ToCp932(lookalike)));
 }
 
 TEST(IniFile, WritesAndReadsTheFileOnDisk) {
