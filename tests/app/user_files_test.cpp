@@ -96,6 +96,42 @@ TEST(UserFiles, AnInstalledGameWhoseDataFolderCannotBeWrittenFailsToSaveAndNames
   });
 }
 
+TEST(UserFiles, WithoutAnyHomeAnInstalledGameSaysSoOnceAndEverySaveFailsNamingTheFile) {
+  testing_support::InChild([] {
+    Player p;
+    p.Install();
+    p.s.folder.Write("追加問題.txt", "shipped\r\n");
+    p.s.fake.DataHome = "";  // no XDG_DATA_HOME, no HOME, no entry in the user database
+    // A working folder of its own: nothing may land there either.
+    const std::filesystem::path cwd = p.home / "cwd";
+    std::filesystem::create_directories(cwd);
+    ASSERT_EQ(chdir(cwd.c_str()), 0);
+    const auto before = p.ProgramFiles();
+    testing::internal::CaptureStderr();
+    TForm1& f = p.s.Start();
+    const std::string told = testing::internal::GetCapturedStderr();
+    std::size_t lines = 0;
+    for (auto at = told.find("no home folder"); at != std::string::npos; at = told.find("no home folder", at + 1)) ++lines;
+    EXPECT_EQ(lines, 1u) << told;
+
+    p.PlayAndSave();
+    const std::u16string named = u"org.example.jukugorakka/data/record1.dat」";
+    ASSERT_FALSE(p.s.fake.Boxes.empty());
+    EXPECT_NE(p.s.fake.Boxes.back().Text.find(named), std::u16string::npos);
+    p.s.fake.Answers = {ModalResult::Yes};
+    EXPECT_FALSE(f.QueryClose()) << "a close whose save fails keeps the window open";
+    EXPECT_NE(p.s.fake.Boxes.back().Text.find(named), std::u16string::npos);
+    for (const auto& box : p.s.fake.Boxes) EXPECT_NE(box.Text, u"保存しました。");
+
+    f.A1Click();
+    EXPECT_EQ(p.s.fake.Opened.back(), f.AppPath + "追加問題.txt") << "the shipped file, read-only as it is";
+    EXPECT_EQ(p.ProgramFiles(), before);
+    EXPECT_TRUE(std::filesystem::is_empty(cwd));
+    EXPECT_FALSE(std::filesystem::exists("/org.example.jukugorakka"));
+    EXPECT_FALSE(std::filesystem::exists("/.local/share/org.example.jukugorakka"));
+  });
+}
+
 TEST(UserFiles, AReadOnlyProgramFolderKeepsThePlayersFilesInTheirDataFolder) {
   testing_support::InChild([] {
     Player p;

@@ -1,12 +1,15 @@
 // Scenarios of saving: the Save command, the close question and what they leave on disk.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include "save/save_record.h"
 #include "support/child_process.h"
@@ -256,15 +259,233 @@ INSTANTIATE_TEST_SUITE_P(Faults, SaveFaults,
                            }
                          });
 
-TEST(SaveFaultsIni, AFailedIniWriteSaysSoAfterTheRecordIsWritten) {
+save::TSaveRec RecordOf(const std::string& path) {
+  const auto bytes = ui::ReadFileBytes(path).value_or(std::string());
+  return save::UnpackSaveRec(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+// The next start of the game on the same folder: it continues the saved game and starts
+// its question, as the player's first click does.
+TForm1& Resume(Scenario& s) {
+  s.fake.Answers = {ModalResult::Yes};
+  s.Start();
+  s.fake.RandomScript = {100, 1};
+  s.Press(MouseButton::Left);
+  return s.F();
+}
+
+// A soft limit on the size of any file written, which the test can lift again.
+void LimitFileSize(rlim_t bytes) {
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = bytes;
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+TEST(SaveFaultsIni, AFailedIniWriteNamesItAndLeavesTheOldRecordSoTheOldGameResumesWhole) {
+  enum class Cause { SizeLimit, FolderInItsPlace };
+  for (Cause cause : {Cause::SizeLimit, Cause::FolderInItsPlace}) {
+    testing_support::InChild([cause] {
+      Saving s(true);
+      TForm1& f = s.F();
+      f.Score[0] = 100;
+      f.Score[4] = 42;
+      s.fake.Answers = {ModalResult::Yes};
+      f.Save1Click();
+      ASSERT_TRUE(s.Said(u"保存しました。"));
+      const auto oldRecord = ui::ReadFileBytes(s.RecordPath());
+      s.fake.Boxes.clear();
+
+      f.Score[0] = 300;
+      if (cause == Cause::SizeLimit) {
+        f.LblImi.SetCaption(std::u16string(1500, u'長'));  // 3000 bytes of CP932; the record is 248
+        LimitFileSize(1024);
+      } else {
+        std::filesystem::remove(s.IniPath());
+        std::filesystem::create_directories(s.IniPath());
+      }
+      s.fake.Answers = {ModalResult::Yes};
+      f.Save1Click();
+      EXPECT_FALSE(s.Said(u"保存しました。"));
+      ASSERT_FALSE(s.fake.Boxes.empty());
+      EXPECT_NE(ui::Utf16ToUtf8(s.fake.Boxes.back().Text).find("TuikaMondai.ini"), std::string::npos);
+      EXPECT_EQ(ui::ReadFileBytes(s.RecordPath()), oldRecord) << "the record of the old saved game is untouched";
+      if (cause == Cause::SizeLimit) {
+        LimitFileSize(RLIM_INFINITY);
+        TForm1& g = Resume(s);
+        EXPECT_EQ(g.Score[0], 100);
+        EXPECT_EQ(g.CurJukugo, u"以心伝心");
+        EXPECT_EQ(g.LblImi.Caption(), u"言葉なしに心が通じる");
+      }
+    });
+  }
+}
+
+TEST(SavedQuestion, ARecordWriteThatFailsAfterItsQuestionWasWrittenStillResumesTheOldGameWhole) {
+  testing_support::InChild([] {
+    Scenario s;
+    std::string text;
+    for (int i = 0; i < 15; ++i) text += "h\r\n";
+    text += ui::Utf16ToCp932(u"以心伝心\r\nm1\r\ny1\r\n一石二鳥\r\nm2\r\ny2\r\n");
+    s.folder.Write("追加問題.txt", text);
+    TForm1& f = s.Start();
+    s.ScriptQuestion(150, 3);
+    s.Press(MouseButton::Left);
+    f.Score[0] = 100;
+    f.Score[4] = 42;
+    s.fake.Answers = {ModalResult::Yes};
+    f.Save1Click();
+    ASSERT_EQ(RecordOf(s.RecordPath()).QNo, 150);
+
+    s.FallToTheEnd();
+    s.ScriptQuestion(151, 3);
+    s.Press(MouseButton::Left);
+    ASSERT_EQ(f.CurJukugo, u"一石二鳥");
+    f.Score[0] = 200;
+    s.fake.Boxes.clear();
+    LimitFileSize(240);  // the question's few lines fit; the 248-byte record does not
+    s.fake.Answers = {ModalResult::Yes};
+    f.Save1Click();
+    LimitFileSize(RLIM_INFINITY);
+    ASSERT_FALSE(s.fake.Boxes.empty());
+    EXPECT_NE(ui::Utf16ToUtf8(s.fake.Boxes.back().Text).find("record1.dat"), std::string::npos);
+    const std::string ini = (s.folder.Path() / "data" / "TuikaMondai.ini").string();
+    ASSERT_EQ(ui::IniFile(ini).ReadString("TuikaMondai", "Jukugo", u""), u"一石二鳥") << "the question was written";
+
+    TForm1& g = Resume(s);
+    EXPECT_EQ(g.Score[0], 100);
+    EXPECT_EQ(g.CurJukugo, u"以心伝心");
+    EXPECT_EQ(g.LblImi.Caption(), u"m1");
+    EXPECT_EQ(g.LblYomi.Caption(), u"y1");
+  });
+}
+
+TEST(SavedQuestion, AResumeShowsOnlyTheQuestionThatBelongsToTheRecordRead) {
   Saving s(true);
-  std::filesystem::create_directories(s.IniPath());  // a folder where the file should be
+  s.F().Score[4] = 42;
   s.fake.Answers = {ModalResult::Yes};
   s.F().Save1Click();
-  EXPECT_TRUE(ui::FileExists(s.RecordPath()));
+  const auto bytes = *ui::ReadFileBytes(s.RecordPath());
+  const std::u16string stamp =
+      ui::Utf8ToUtf16Lossy(save::RecordStamp(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())));
+  const std::u16string other = u"[TuikaMondai]\r\nJukugo=一石二鳥\r\nImi=m\r\nYomi=y\r\nRecord=0123456789abcdef\r\n";
+  struct Row {
+    const char* what;
+    std::u16string ini;
+    std::u16string jukugo, imi, yomi;
+  };
+  const Row rows[] = {
+      {"the question of another save: as if there were none", other, u"熟語落下", u"", u"じゅくごらっか"},
+      {"the record's own question, kept aside while another save wrote its question",
+       other + u"[TuikaMondaiPrevious]\r\nJukugo=以心伝心\r\nImi=kept\r\nYomi=k\r\nRecord=" + stamp + u"\r\n", u"以心伝心",
+       u"kept", u"k"},
+      {"a question written by a game that kept no stamp belongs to any record",
+       u"[TuikaMondai]\r\nJukugo=一石二鳥\r\nImi=m\r\nYomi=y\r\n", u"一石二鳥", u"m", u"y"},
+  };
+  for (const Row& r : rows) {
+    s.folder.Write("data/TuikaMondai.ini", ui::Utf16ToCp932(r.ini));
+    TForm1& g = Resume(s);
+    EXPECT_EQ(g.CurJukugo, r.jukugo) << r.what;
+    EXPECT_EQ(g.LblImi.Caption(), r.imi) << r.what;
+    EXPECT_EQ(g.LblYomi.Caption(), r.yomi) << r.what;
+  }
+}
+
+TEST(SavedQuestion, AQuestionSavedByAnEditorResumesAsWrittenAndTheNextSaveKeepsItWhole) {
+  const std::u16string text = u"; 編集しました\n[TuikaMondai]\nJukugo=鷗鷺忘機\nImi=かもめと遊ぶ\nYomi=おうろぼうき\n";
+  std::string utf16 = "\xFF\xFE";
+  for (char16_t c : text) utf16 += std::string{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+  for (const std::string& file : {ui::Utf16ToUtf8(text), utf16}) {
+    Saving s(true);
+    s.F().Score[4] = 42;
+    s.fake.Answers = {ModalResult::Yes};
+    s.F().Save1Click();
+    s.folder.Write("data/TuikaMondai.ini", file);  // the player's editor saved it again, stamp and all gone
+    TForm1& g = Resume(s);
+    EXPECT_EQ(g.CurJukugo, u"鷗鷺忘機");
+    EXPECT_EQ(g.LblImi.Caption(), u"かもめと遊ぶ");
+    s.fake.Answers = {ModalResult::Yes};
+    g.Save1Click();
+    ASSERT_TRUE(s.Said(u"保存しました。"));
+    const auto written = *ui::ReadFileBytes(s.IniPath());
+    EXPECT_TRUE(written.starts_with(ui::kUtf8Mark)) << "鷗 needs UTF-8, for the whole file";
+    EXPECT_TRUE(ui::Utf8ToUtf16(written.substr(ui::kUtf8Mark.size()))) << "nothing in another encoding";
+    EXPECT_NE(ui::Utf8ToUtf16Lossy(written).find(u"; 編集しました"), std::u16string::npos);
+    EXPECT_EQ(ui::IniFile(s.IniPath()).ReadString("TuikaMondai", "Jukugo", u""), u"鷗鷺忘機");
+  }
+}
+
+// --- two games on one folder -------------------------------------------------------
+
+// Another game started on the folder of a first one, played into its first question.
+struct SecondGame {
+  ui::FakePlatform fake;
+  std::unique_ptr<TForm1> form;
+  explicit SecondGame(const Scenario& first) {
+    fake.Exe = first.folder.Exe();
+    fake.Answers = {ModalResult::No};  // no resume
+    form = std::make_unique<TForm1>(fake);
+    form->FormCreate();
+    form->FormShow();
+    while (form->TitleMode) form->Timer1.Tick();
+    for (int v : {118, 3, 1, 100, 2}) fake.RandomScript.push_back(v);
+    form->MouseDown(MouseButton::Left, 400, 250);
+  }
+  void Save() {
+    fake.Answers = {ModalResult::Yes};
+    form->Save1Click();
+  }
+};
+
+// The first game clears the third stage with these points, which writes the record.
+void ClearTheGame(Saving& s, int points) {
+  s.F().Score[5] = 3;
+  s.F().Score[0] = points;
+  for (int t = 0; t < 180; ++t) s.F().Timer2.Tick();
+  ASSERT_TRUE(s.F().AllCleared);
+}
+
+TEST(SaveLock, TwoGamesOnOneFolderKeepTheHigherBestScoreOfEachLevelInEitherOrder) {
+  {
+    Saving a;  // its game clear writes 2000 for the easy level
+    SecondGame b(a);
+    b.form->HighScore[1] = 1300;  // b's own best on the hard level
+    ClearTheGame(a, 2000);
+    ASSERT_EQ(RecordOf(a.RecordPath()).HighScore, (std::array<std::int32_t, 2>{2000, 1200}));
+    b.Save();
+    const auto rec = RecordOf(a.RecordPath());
+    EXPECT_EQ(rec.HighScore, (std::array<std::int32_t, 2>{2000, 1300})) << "b, saving last, lowers nothing";
+    EXPECT_EQ(rec.Stage, 1) << "the saved game is b's, the last writer's";
+    EXPECT_EQ(rec.QNo, 118);
+    EXPECT_EQ(b.form->LblHighScore.Caption(), u"2000 ") << "b now shows the best score it wrote";
+  }
+  {
+    Saving a;
+    SecondGame b(a);
+    b.form->HighScore[1] = 1300;
+    b.Save();
+    ClearTheGame(a, 2000);
+    const auto rec = RecordOf(a.RecordPath());
+    EXPECT_EQ(rec.HighScore, (std::array<std::int32_t, 2>{2000, 1300})) << "a, clearing last, lowers nothing";
+    EXPECT_EQ(rec.Stage, 0) << "the game clear, written last, leaves nothing to resume";
+  }
+}
+
+TEST(SaveLock, ASaveWhileAnotherGameHoldsTheLockTooLongFailsNamingTheRecordAndWritesNothing) {
+  Saving s;
+  const std::string lock = (s.folder.Path() / "data" / ".record1.dat.jukugo-lock").string();
+  const int held = open(lock.c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  s.fake.Answers = {ModalResult::Yes};
+  s.F().Save1Click();
   EXPECT_FALSE(s.Said(u"保存しました。"));
-  EXPECT_NE(ui::Utf16ToUtf8(s.fake.Boxes.back().Text).find("TuikaMondai.ini"), std::string::npos);
-  EXPECT_FALSE(s.F().JustSaved);
+  EXPECT_NE(ui::Utf16ToUtf8(s.fake.Boxes.back().Text).find("record1.dat"), std::string::npos);
+  EXPECT_FALSE(ui::FileExists(s.RecordPath()));
+  close(held);
+  s.fake.Answers = {ModalResult::Yes};
+  s.F().Save1Click();
+  EXPECT_TRUE(s.Said(u"保存しました。")) << "once the other game is done, saving works";
 }
 
 // --- what a save leaves on disk ------------------------------------------------------
@@ -363,6 +584,85 @@ TEST(SavedFiles, StaleTemporariesOfOurOwnWritesGoAtStartUpAndNothingElse) {
   for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(data / name)) << name;
   EXPECT_TRUE(std::filesystem::exists(s.folder.Path() / "追加問題.txt.backup"));
   EXPECT_TRUE(std::filesystem::is_directory(data / ".record1.dat.jukugo-tmp-Folder"));
+}
+
+TEST(SavedFiles, ASaveFileThatIsALinkIsWrittenThroughAndTheLinkStays) {
+  namespace fs = std::filesystem;
+  struct Row {
+    const char* what;
+    // Links data/record1.dat and data/TuikaMondai.ini somewhere in the folder; returns the
+    // files they end at.
+    std::function<std::pair<fs::path, fs::path>(const fs::path& data, const fs::path& synced)> link;
+  };
+  const Row rows[] = {
+      {"links into another folder, one relative and one absolute",
+       [](const fs::path& data, const fs::path& synced) {
+         fs::create_symlink("../synced/record1.dat", data / "record1.dat");
+         fs::create_symlink(synced / "TuikaMondai.ini", data / "TuikaMondai.ini");
+         return std::pair(synced / "record1.dat", synced / "TuikaMondai.ini");
+       }},
+      {"a chain of links to files under other names",
+       [](const fs::path& data, const fs::path& synced) {
+         fs::create_symlink(synced / "chain", data / "record1.dat");
+         fs::create_symlink(synced / "save.bin", synced / "chain");
+         fs::create_symlink(synced / "question.txt", data / "TuikaMondai.ini");
+         return std::pair(synced / "save.bin", synced / "question.txt");
+       }},
+  };
+  for (const Row& r : rows) {
+    Saving s(true);
+    const fs::path data = s.folder.Path() / "data";
+    const fs::path synced = s.folder.Path() / "synced";
+    fs::create_directories(synced);
+    const auto [record, ini] = r.link(data, synced);
+    s.folder.Write(fs::relative(record, s.folder.Path()).string(), std::string(248, '\x07'));
+    s.folder.Write(fs::relative(ini, s.folder.Path()).string(), "; mine\r\n");
+    chmod(record.c_str(), 0640);
+    const auto linkRecord = fs::read_symlink(data / "record1.dat");
+    const auto linkIni = fs::read_symlink(data / "TuikaMondai.ini");
+
+    s.fake.Answers = {ModalResult::Yes};
+    s.F().Save1Click();
+    ASSERT_TRUE(s.Said(u"保存しました。")) << r.what;
+    EXPECT_EQ(fs::read_symlink(data / "record1.dat"), linkRecord) << r.what;
+    EXPECT_EQ(fs::read_symlink(data / "TuikaMondai.ini"), linkIni) << r.what;
+    EXPECT_EQ(RecordOf(record.string()).QNo, 150) << r.what;
+    EXPECT_EQ(ModeOf(record.string()), 0640u) << r.what;
+    EXPECT_EQ(ui::IniFile(ini.string()).ReadString("TuikaMondai", "Jukugo", u""), u"以心伝心") << r.what;
+    for (const fs::path& folder : {data, synced}) {
+      for (const auto& e : fs::directory_iterator(folder)) {
+        EXPECT_EQ(e.path().filename().string().find(ui::kTemporaryInfix), std::string::npos) << r.what << e.path();
+      }
+    }
+    // A save cut short there leaves its temporary beside the file; the next start removes it.
+    const std::string stale = "." + record.filename().string() + ".jukugo-tmp-Ab12Cd";
+    s.folder.Write("synced/" + stale, "half a save");
+    s.folder.Write("synced/" + record.filename().string() + ".backup", "the player's");
+    s.fake.Answers = {ModalResult::No};
+    s.Start();
+    EXPECT_FALSE(fs::exists(synced / stale)) << r.what;
+    EXPECT_TRUE(fs::exists(synced / (record.filename().string() + ".backup"))) << r.what;
+  }
+}
+
+TEST(SavedFiles, ADanglingLinkOrALoopInPlaceOfTheRecordIsReplacedByTheRecordAsBefore) {
+  namespace fs = std::filesystem;
+  for (bool loop : {false, true}) {
+    Saving s;
+    const fs::path data = s.folder.Path() / "data";
+    if (loop) {
+      fs::create_symlink(data / "other", data / "record1.dat");
+      fs::create_symlink(data / "record1.dat", data / "other");
+    } else {
+      fs::create_symlink(s.folder.Path() / "gone" / "record1.dat", data / "record1.dat");
+    }
+    s.fake.Answers = {ModalResult::Yes};
+    s.F().Save1Click();
+    EXPECT_TRUE(s.Said(u"保存しました。")) << loop;
+    EXPECT_FALSE(fs::is_symlink(data / "record1.dat")) << loop;
+    EXPECT_EQ(RecordOf(s.RecordPath()).QNo, 118) << loop;
+    EXPECT_FALSE(fs::exists(s.folder.Path() / "gone")) << "nothing is made where a dangling link pointed";
+  }
 }
 
 TEST(SavedFiles, AnUnreadableRecordIsKeptAsideOnceWithABoxNamingBothFilesNeverWrittenOver) {
