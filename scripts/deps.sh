@@ -26,6 +26,7 @@ check=(
   xvfb xdotool x11-apps x11-utils imagemagick libxcb1-dev
   weston
   desktop-file-utils appstream python3
+  strace
   clang libclang-rt-14-dev
   lintian
 )
