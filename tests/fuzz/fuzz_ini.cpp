@@ -1,5 +1,5 @@
-// Fuzz target: the INI reader on any text, and the writer's promise that a key written
-// into that text reads back as written, in either encoding of the file.
+// Fuzz target: the INI reader on any bytes, and the writer's promise that a key written
+// into that text reads back as written, whatever the file's encoding was.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -8,20 +8,21 @@
 #include "ui/ini_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const ui::IniText ini = ui::IniText::FromBytes(bytes);
   for (const char* key : {"Jukugo", "Imi", "Yomi"}) {
-    if (auto v = ui::IniReadValue(text, "TuikaMondai", key); v && v->size() > ui::kIniValueMaxBytes) std::abort();
+    // Every unit of a value takes at least one byte of the file.
+    if (auto v = ini.Read("TuikaMondai", key); v && v->size() > ui::kIniValueMaxBytes) std::abort();
   }
-  // Section names with brackets or line breaks are not ours; the game writes its own.
-  const std::string written = ui::IniWriteValue(text, "TuikaMondai", "Yomi", "\x82\xa2\x82\xb5");
-  auto back = ui::IniReadValue(written, "TuikaMondai", "Yomi");
-  if (!back || *back != "\x82\xa2\x82\xb5") std::abort();
-  // A value with blanks and quotes at its ends, and one that CP932 cannot hold, come back
-  // exactly from whatever file they are written into.
-  for (const std::u16string value : {u" \"\u77f3\u4e8c\u9ce5' ", u"\u9dd7\U00020BB7\t"}) {
-    const std::string file = ui::IniWriteStrings(text, "TuikaMondai", {{"Imi", value}});
-    auto read = ui::IniReadString(file, "TuikaMondai", "Imi");
-    if (!read || *read != value) std::abort();
+  // A value with blanks and quotes at its ends, one that CP932 cannot hold, and one whose
+  // CP932 bytes would read as UTF-8, come back exactly from whatever file they are
+  // written into; and a file read back from what was written holds the same text.
+  for (const std::u16string value : {u" \"\u77f3\u4e8c\u9ce5' ", u"\u9dd7\U00020BB7\t", u"\u95c3\u9b41"}) {
+    ui::IniText edited = ini;
+    edited.Write("TuikaMondai", "Imi", value);
+    const std::string file = edited.ToBytes();
+    const ui::IniText back = ui::IniText::FromBytes(file);
+    if (back.Read("TuikaMondai", "Imi") != value || back.Text() != edited.Text()) std::abort();
   }
   return 0;
 }

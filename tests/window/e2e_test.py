@@ -121,7 +121,7 @@ def scenario_size_limit(build):
         with open(record, "rb") as f:
             expect(f.read() == bytes(old), "the old record was changed")
         left = sorted(os.listdir(os.path.join(folder, "data")))
-        expect([n for n in left if n.startswith("record1.dat")] == ["record1.dat"], "files left: %r" % left)
+        expect("record1.dat" in left and not [n for n in left if ".jukugo-tmp-" in n], "files left: %r" % left)
     shutil.rmtree(folder)
 
 

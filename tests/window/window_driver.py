@@ -135,10 +135,11 @@ def keep_screenshot(out, name):
 
 
 def copy_data(game, folder):
-    """The data folder beside the built game, into folder, without a saved game or an
-    added-questions INI an earlier run left there."""
+    """The data folder beside the built game, into folder, without a saved game, an
+    added-questions INI, or a save lock or temporary that an earlier run left there."""
     shutil.copytree(os.path.join(os.path.dirname(game), "data"), os.path.join(folder, "data"),
-                    ignore=shutil.ignore_patterns("record1.dat*", "TuikaMondai.ini*"))
+                    ignore=shutil.ignore_patterns("record1.dat*", "TuikaMondai.ini*", ".record1.dat.*",
+                                                  ".TuikaMondai.ini.*"))
 
 
 def program_folder(game, added=None, as_linux_editor=False, exe=None):

@@ -53,7 +53,8 @@ fail() {
 mkdir "$work/game"
 cp "$exe" "$work/game/jukugo-rakka"
 cp -r "$(dirname "$exe")/data" "$work/game/data"
-rm -f "$work/game/data/record1.dat"* "$work/game/data/TuikaMondai.ini"*
+rm -f "$work/game/data/record1.dat"* "$work/game/data/TuikaMondai.ini"* "$work/game/data/.record1.dat."* \
+  "$work/game/data/.TuikaMondai.ini."*
 cp "$(dirname "$exe")"/*.txt "$work/game/" 2>/dev/null || true
 
 # A desktop with no program for text files: its opener says so and gives up.
