@@ -209,7 +209,7 @@ def main(argv):
     build = Build(*argv[1:4])
     empty_folder(build.out)
     passed = failed = 0
-    with x_server():
+    with x_server(build.out):
         os.environ["XDG_DATA_HOME"] = tempfile.mkdtemp()
         for scenario in (scenario_play_save_resume, scenario_added_question, scenario_size_limit,
                          scenario_added_question_from_a_linux_editor):
