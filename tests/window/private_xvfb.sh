@@ -12,10 +12,11 @@ xvfb_start() {
   # A display number drawn at random rather than the lowest free one: a server that the
   # previous test has just stopped can still be taking down the sockets of that number.
   # Xvfb exits at once when the number is taken; once it accepts clients it writes the
-  # number and then, in a second write, its newline.
+  # number and then, in a second write, its newline. Without -noreset the server resets
+  # whenever its last client leaves, and a program that connects just then is refused.
   for _ in $(seq 50); do
     : >"$numbers"
-    Xvfb ":$((100 + RANDOM % 9900))" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
+    Xvfb ":$((100 + RANDOM % 9900))" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
       3>"$numbers" >>"$xvfb_log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 200); do

@@ -66,11 +66,13 @@ class XServer:
         # Xvfb exits at once when the number is taken; once it accepts clients it writes the
         # number and then, in a second write, its newline. The pipe stays open until that
         # newline has come: a server whose second write fails stops with a fatal error.
+        # Without -noreset the server resets whenever its last client leaves (a game that
+        # has just ended), and the next program that connects just then is refused.
         for display in random.sample(range(100, 10000), 50):
             display_r, display_w = os.pipe()
             with open(self.log, "ab") as log:
                 self.proc = subprocess.Popen(["Xvfb", ":%d" % display, "-displayfd", str(display_w),
-                                              "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                                              "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"],
                                              pass_fds=(display_w,), stdout=log, stderr=subprocess.STDOUT)
             os.close(display_w)
             ready = b""
@@ -321,6 +323,18 @@ class Game:
 
     def key(self, name):
         run("xdotool", "key", "--clearmodifiers", name)
+
+    def choose(self, keys, done, tries=10):
+        """Chooses a menu command by its access keys, with the main window focused, until
+        done() gives a true value within a second of a try."""
+        for _ in range(tries):
+            run("xdotool", "windowfocus", "--sync", self.wid, check=False)
+            run("xdotool", "key", "--clearmodifiers", *keys)
+            try:
+                return wait_for("the menu command %s" % " ".join(keys), done, timeout=1)
+            except Failure:
+                pass
+        raise Failure("the menu command %s did nothing" % " ".join(keys))
 
     def menu_enabled(self, left, right):
         """Whether a menu-bar entry's text is drawn in full black, not greyed out."""
