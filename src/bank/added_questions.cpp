@@ -24,6 +24,8 @@ class Source {
   virtual ~Source() = default;
   // Bytes from offset on, at least one unless at the end; nothing on a read error.
   virtual std::optional<std::string_view> Piece(std::uint64_t offset) = 0;
+  // The size when reading began: a file that grows meanwhile may hold more.
+  virtual std::uint64_t Size() const = 0;
 };
 
 class MemorySource : public Source {
@@ -33,6 +35,7 @@ class MemorySource : public Source {
     if (offset >= bytes_.size()) return std::string_view();
     return bytes_.substr(static_cast<std::size_t>(offset), kPieceBytes);
   }
+  std::uint64_t Size() const override { return bytes_.size(); }
 
  private:
   std::string_view bytes_;
@@ -46,6 +49,7 @@ class FileSource : public Source {
     if (!got) return std::nullopt;
     return std::string_view(buffer_.data(), *got);
   }
+  std::uint64_t Size() const override { return file_.SizeWhenOpened(); }
 
  private:
   const ui::ReadableFile& file_;
@@ -93,9 +97,13 @@ std::optional<ui::TextLayout> DetectLayout(Source& source, std::uint64_t maxByte
   }
   if (auto marked = ui::LayoutByMark(head)) return marked;
   ui::Utf8Tally tally;
+  std::uint64_t seen = 0;
+  const std::uint64_t size = source.Size();
   status = WalkBytes(source, 0, true, maxBytes, [&](std::string_view piece) {
     tally.Feed(piece);
-    return true;
+    seen += piece.size();
+    // A CP932 file is told long before its end.
+    return !ui::Cp932Settled(tally, size > seen ? size - seen : 0);
   });
   if (status != Walk::Done) return std::nullopt;
   tally.Finish();

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <new>
@@ -262,13 +261,22 @@ std::string TemporaryPrefix(const std::string& path) {
 }
 
 std::string WriteTarget(const std::string& path) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char* resolved = ::realpath(path.c_str(), nullptr);
-  if (!resolved) return path;  // dangling, a loop, or a folder on the way we may not enter
-  std::string target(resolved);
-  std::free(resolved);
-  return ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? target : path;
+  // The kernel's own limit on links followed in one lookup.
+  constexpr int kMaxLinks = 40;
+  std::string current = path;
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0) return path;  // dangling
+    if (S_ISREG(st.st_mode)) return current;
+    // Only a link of our own: in a folder others may write, theirs could point anywhere.
+    if (!S_ISLNK(st.st_mode) || st.st_uid != ::geteuid()) return path;
+    std::string to(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t n = ::readlink(current.c_str(), to.data(), to.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= to.size()) return path;  // changed meanwhile
+    to.resize(static_cast<std::size_t>(n));
+    current = to.front() == '/' ? to : FolderOf(current) + "/" + to;
+  }
+  return path;  // a loop
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {

@@ -64,8 +64,10 @@ inline constexpr std::string_view kTemporaryInfix = ".jukugo-tmp-";
 std::string TemporaryPrefix(const std::string& path);
 
 // The file a write of `path` replaces: `path` itself, or, when it is a symbolic link (or a
-// chain of them) that ends at a regular file, that file. A dangling link, a loop or a link
-// to anything else is replaced itself, as a regular file would be.
+// chain of them) of the process's own user that ends at a regular file, that file. A
+// dangling link, a loop, a link to anything else, and a link another user made (in a
+// folder others can write, it could name any file of ours) are replaced themselves, as a
+// regular file would be.
 std::string WriteTarget(const std::string& path);
 
 // Replaces the file's content so that it is, at every moment, either the whole old

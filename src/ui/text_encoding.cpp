@@ -15,6 +15,12 @@ TextEncoding UnmarkedEncoding(const Utf8Tally& tally) {
                                                                                             : TextEncoding::Cp932;
 }
 
+bool Cp932Settled(const Utf8Tally& tally, std::uint64_t bytesLeft) {
+  // The bytes left end at most one open sequence well, and add at most bytesLeft / 2.
+  const std::uint64_t mostGood = tally.WellFormed() + bytesLeft / 2 + 1;
+  return tally.IllFormed() > mostGood / kUtf8Majority;
+}
+
 bool Utf16Decoder::Feed(std::string_view piece, std::u16string& out) {
   for (char ch : piece) {
     const auto b = static_cast<unsigned char>(ch);

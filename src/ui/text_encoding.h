@@ -32,6 +32,9 @@ std::optional<TextLayout> LayoutByMark(std::string_view head);
 // its ill-formed ones (text without any ill-formed sequence, ASCII included, is UTF-8).
 inline constexpr std::uint64_t kUtf8Majority = 8;
 TextEncoding UnmarkedEncoding(const Utf8Tally& tally);
+// Whether the tally so far already decides CP932, whatever at most `bytesLeft` more bytes
+// hold (each well-formed sequence takes two bytes at least): a reader may stop there.
+bool Cp932Settled(const Utf8Tally& tally, std::uint64_t bytesLeft);
 
 // UTF-16 bytes to units: a lone surrogate becomes U+FFFD, and a U+0000 ends the text.
 class Utf16Decoder {

@@ -57,30 +57,41 @@ void Utf8Checker::Feed(std::string_view piece) {
 }
 
 void Utf8Tally::Feed(std::string_view piece) {
-  for (char ch : piece) {
-    const auto b = static_cast<unsigned char>(ch);
-    if (need_ > 0) {
-      if (b >= lo_ && b <= hi_) {
-        lo_ = 0x80;
-        hi_ = 0xBF;
-        if (--need_ == 0) ++good_;
+  const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
+  const auto* end = p + piece.size();
+  while (p < end) {
+    if (need_ == 0) {
+      while (p < end && *p < 0x80) ++p;
+      if (p == end) break;
+      // Most Japanese text: a whole three-byte sequence whose lead allows any continuation.
+      if (*p >= 0xE1 && *p <= 0xEF && *p != 0xED && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+        ++good_;
+        p += 3;
         continue;
       }
+      const Lead l = ClassifyLead(*p++);
+      if (l.need < 0) {
+        ++bad_;
+        continue;
+      }
+      need_ = l.need;
+      lo_ = l.lo;
+      hi_ = l.hi;
+      continue;
+    }
+    const unsigned char b = *p;
+    if (b < lo_ || b > hi_) {
       // The open sequence ends here, ill-formed; this byte starts afresh.
       ++bad_;
       need_ = 0;
       lo_ = 0x80;
       hi_ = 0xBF;
-    }
-    if (b < 0x80) continue;
-    const Lead l = ClassifyLead(b);
-    if (l.need < 0) {
-      ++bad_;
       continue;
     }
-    need_ = l.need;
-    lo_ = l.lo;
-    hi_ = l.hi;
+    ++p;
+    lo_ = 0x80;
+    hi_ = 0xBF;
+    if (--need_ == 0) ++good_;
   }
 }
 

@@ -645,23 +645,39 @@ TEST(SavedFiles, ASaveFileThatIsALinkIsWrittenThroughAndTheLinkStays) {
   }
 }
 
-TEST(SavedFiles, ADanglingLinkOrALoopInPlaceOfTheRecordIsReplacedByTheRecordAsBefore) {
+TEST(SavedFiles, ADanglingLinkALoopOrAnotherUsersLinkInPlaceOfTheRecordIsReplacedNeverFollowed) {
   namespace fs = std::filesystem;
-  for (bool loop : {false, true}) {
+  enum class Link { Dangling, Loop, AnotherUsers };
+  for (Link kind : {Link::Dangling, Link::Loop, Link::AnotherUsers}) {
     Saving s;
     const fs::path data = s.folder.Path() / "data";
-    if (loop) {
-      fs::create_symlink(data / "other", data / "record1.dat");
-      fs::create_symlink(data / "record1.dat", data / "other");
-    } else {
-      fs::create_symlink(s.folder.Path() / "gone" / "record1.dat", data / "record1.dat");
+    const fs::path victim = s.folder.Path() / "victim";
+    switch (kind) {
+      case Link::Dangling:
+        fs::create_symlink(s.folder.Path() / "gone" / "record1.dat", data / "record1.dat");
+        break;
+      case Link::Loop:
+        fs::create_symlink(data / "other", data / "record1.dat");
+        fs::create_symlink(data / "record1.dat", data / "other");
+        break;
+      case Link::AnotherUsers:
+        // Planted in a folder others may write, pointing at a file of the player's.
+        if (geteuid() != 0) continue;  // only root can give a link to another user
+        s.folder.Write("victim", "the player's own file");
+        fs::create_symlink(victim, data / "record1.dat");
+        ASSERT_EQ(lchown((data / "record1.dat").c_str(), 65534, 65534), 0);
+        break;
     }
+    const int what = static_cast<int>(kind);
     s.fake.Answers = {ModalResult::Yes};
     s.F().Save1Click();
-    EXPECT_TRUE(s.Said(u"保存しました。")) << loop;
-    EXPECT_FALSE(fs::is_symlink(data / "record1.dat")) << loop;
-    EXPECT_EQ(RecordOf(s.RecordPath()).QNo, 118) << loop;
+    EXPECT_TRUE(s.Said(u"保存しました。")) << what;
+    EXPECT_FALSE(fs::is_symlink(data / "record1.dat")) << what;
+    EXPECT_EQ(RecordOf(s.RecordPath()).QNo, 118) << what;
     EXPECT_FALSE(fs::exists(s.folder.Path() / "gone")) << "nothing is made where a dangling link pointed";
+    if (kind == Link::AnotherUsers) {
+      EXPECT_EQ(ui::ReadFileBytes(victim.string()), "the player's own file");
+    }
   }
 }
 
