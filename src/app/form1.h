@@ -4,13 +4,19 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/form2.h"
+#include "app/missed_idioms_notebook.h"
 #include "game/game_state.h"
 #include "ui/form.h"
 #include "ui/platform.h"
+
+namespace app {
+class MissedIdiomsWindow;
+}
 
 class TForm1 : public ui::Form, public game::GameState {
  public:
@@ -79,6 +85,17 @@ class TForm1 : public ui::Form, public game::GameState {
   bool SaveGame();
   void Save1Click();
   void FormCloseQuery(bool& CanClose);
+
+  // The notebook of missed idioms, an addition of our own beside the game's menu.
+  // Start-up: where the notebook lives, and what cut-short writes of it left behind.
+  void PrepareMissedIdioms();
+  // At the verdict of a crash, a block off the board or a wrong order: the idiom, with
+  // the meaning and reading shown, goes to the top of the notebook. Nothing is shown.
+  void NoteMissedIdiom();
+  // What the notebook's file could not take is told only while the game waits for the
+  // player: at a pause, at a stage's end and in the notebook's window.
+  void TellMissedIdiomsTrouble();
+  void MissedIdiomsClick();
 
   // Status labels.
   void ShowScore();
@@ -154,8 +171,15 @@ class TForm1 : public ui::Form, public game::GameState {
   ui::MenuItem Help2{"Help2", u"ヘルプ(&H)"};
   ui::MenuItem N2{"N2", u"-"};
   ui::MenuItem About1{"About1", u"バージョン情報(&V)"};
+  // In G1, after H1; enabled exactly when A1 is.
+  ui::MenuItem MissedIdiomsItem{"MissedIdiomsItem", u"まちがえた熟語(&M)"};
 
   TForm2 Form2;
+
+  app::MissedIdiomsNotebook MissedIdioms;
+  // Shows the notebook's window modally; the front end sets it. Without it the menu item
+  // only writes the notes that wait.
+  std::function<void(app::MissedIdiomsWindow&)> ShowMissedIdiomsWindow;
 
  private:
   void CreateSprites();
@@ -189,5 +213,7 @@ class TForm1 : public ui::Form, public game::GameState {
   // it is kept aside under a name of its own, and the player is told.
   bool RecordUnreadable = false;
   void ShowWriteError(const std::string& path, const std::string& reason);
+  // The player's file could not be read and now goes by the name keptAs.
+  void ShowKeptAside(const std::string& path, const std::string& keptAs);
   void TitleScreenLabels();
 };
