@@ -17,8 +17,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/form1.h"
 #include "app/missed_idioms_window.h"
 #include "qt/form_painter.h"
+#include "qt/game_window.h"
 
 namespace qtfront {
 
@@ -28,7 +30,7 @@ namespace {
 // the meaning yellow, as the verdict showed them.
 const QColor kNavy(0, 0, 128);
 const QColor kChosen(40, 40, 176);
-const QColor kRule(64, 64, 168);
+const QColor kRule(48, 48, 160);
 const QColor kIdiom(255, 255, 255);
 const QColor kReading(0, 255, 0);
 const QColor kMeaning(255, 255, 0);
@@ -132,6 +134,14 @@ class EntryDelegate final : public QStyledItemDelegate {
 };
 
 }  // namespace
+
+void AttachMissedIdiomsWindow(TForm1& form, GameWindow& window) {
+  form.ShowMissedIdiomsWindow = [&window](app::MissedIdiomsWindow& notebook) {
+    window.Sync(true);
+    MissedIdiomsDialog dialog(notebook, &window);
+    dialog.exec();
+  };
+}
 
 QSize MissedIdiomsDialog::FittedSize(const QRect& available) {
   const QSize wanted(560, 480);

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+class TForm1;
+
 namespace app {
 class MissedIdiomsWindow;
 }
@@ -15,6 +17,12 @@ class QPushButton;
 class QStackedWidget;
 
 namespace qtfront {
+
+class GameWindow;
+
+// Lets the game's menu item open the window over `window`, modally, once the main window
+// shows what the game left behind it.
+void AttachMissedIdiomsWindow(TForm1& form, GameWindow& window);
 
 class MissedIdiomsDialog final : public QDialog {
  public:

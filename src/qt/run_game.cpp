@@ -6,7 +6,6 @@
 
 #include "app/data_files.h"
 #include "app/form1.h"
-#include "app/missed_idioms_window.h"
 #include "qt/form_painter.h"
 #include "qt/game_window.h"
 #include "qt/missed_idioms_dialog.h"
@@ -24,11 +23,7 @@ int RunGame(QtPlatform& platform) {
   TForm1 form(platform);
   GameWindow window(form);
   platform.Attach(&window, window.Area(), [&window] { window.Sync(true); });
-  form.ShowMissedIdiomsWindow = [&window](app::MissedIdiomsWindow& notebook) {
-    window.Sync(true);
-    MissedIdiomsDialog dialog(notebook, &window);
-    dialog.exec();
-  };
+  AttachMissedIdiomsWindow(form, window);
 
   form.FormCreate();
   if (!form.Icon.Empty()) {
