@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/form2.h"
 #include "app/missed_idioms_notebook.h"
@@ -92,8 +93,8 @@ class TForm1 : public ui::Form, public game::GameState {
   // At the verdict of a crash, a block off the board or a wrong order: the idiom, with
   // the meaning and reading shown, goes to the top of the notebook. Nothing is shown.
   void NoteMissedIdiom();
-  // What the notebook's file could not take is told only while the game waits for the
-  // player: at a pause, at a stage's end and in the notebook's window.
+  // What the notebook's file could not take; told with the held notices, at a pause or a
+  // stage's end, and in the notebook's window at once.
   void TellMissedIdiomsTrouble();
   void MissedIdiomsClick();
 
@@ -124,6 +125,10 @@ class TForm1 : public ui::Form, public game::GameState {
   // the file's full path.
   void OpenDocument(std::string_view relativeName);
   void OpenDocumentAt(const std::string& path);
+  // Notices that a document could not be opened which came while a stage was being played;
+  // they are shown at the next pause or stage end, never over a falling block.
+  std::vector<std::u16string> HeldNotices;
+  void ShowHeldNotices();
 
   ui::Platform& Env;
   // The folder of the files in UserFilePath, with a trailing "/": AppPath, or the game's

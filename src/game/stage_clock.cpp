@@ -72,7 +72,7 @@ void TForm1::StageEnd() {
   LblSeikai.Visible = false;
   LblYomi.Visible = false;
   LblHantei.Visible = false;
-  TellMissedIdiomsTrouble();
+  ShowHeldNotices();
 }
 
 void TForm1::RecordBlinkStep() {
