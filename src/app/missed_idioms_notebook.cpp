@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 #include <new>
+#include <system_error>
 #include <utility>
 
 #include "bank/added_questions.h"
@@ -30,7 +31,8 @@ MissedIdiomsNotebook::Contents MissedIdiomsNotebook::ReadFile() const {
   return c;
 }
 
-MissedIdiomsNotebook::View MissedIdiomsNotebook::Read() const {
+MissedIdiomsNotebook::View MissedIdiomsNotebook::Read() {
+  Settle();
   Contents c = ReadFile();
   View v{std::move(c.Entries), c.Readable};
   for (auto it = waiting_.rbegin(); it != waiting_.rend(); ++it) bank::NoteMiss(v.Entries, *it);
@@ -70,22 +72,44 @@ bool MissedIdiomsNotebook::Change(Edit edit) {
 }
 
 void MissedIdiomsNotebook::Note(bank::MissedIdiom miss) {
+  Settle();
   if (!bank::NoteMiss(waiting_, std::move(miss))) return;
-  Change([](bank::MissedIdiomList&) {});
+  auto write = [this] {
+    try {
+      Change([](bank::MissedIdiomList&) {});
+    } catch (const std::bad_alloc&) {
+      Report(NotebookTrouble::Kind::NotWritten, "not enough memory");
+    }
+  };
+  try {
+    writing_ = std::async(std::launch::async, write);
+  } catch (const std::system_error&) {
+    write();  // no thread to be had: written here, as any other change
+  }
+}
+
+void MissedIdiomsNotebook::Settle() {
+  if (writing_.valid()) writing_.get();
 }
 
 bool MissedIdiomsNotebook::Forget(std::u16string_view jukugo) {
+  Settle();
   return Change([&](bank::MissedIdiomList& list) { bank::ForgetIdiom(list, jukugo); });
 }
 
 bool MissedIdiomsNotebook::ForgetAll() {
+  Settle();
   return Change([](bank::MissedIdiomList& list) { list.clear(); });
 }
 
 bool MissedIdiomsNotebook::WriteWaitingNotes() {
+  Settle();
   return waiting_.empty() || Change([](bank::MissedIdiomList&) {});
 }
 
-std::vector<NotebookTrouble> MissedIdiomsNotebook::TakeTroubles() { return std::exchange(troubles_, {}); }
+std::vector<NotebookTrouble> MissedIdiomsNotebook::TakeTroubles() {
+  Settle();
+  return std::exchange(troubles_, {});
+}
 
 }  // namespace app

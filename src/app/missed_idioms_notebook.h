@@ -1,8 +1,13 @@
 // The notebook file of missed idioms and every change made to it. The file is the
 // player's as much as the game's: it is read again before each change, so that what the
 // player wrote into it stays, and it is replaced whole, so that it is never torn.
+//
+// A note is written beside the game's thread: flushing a file to the disk can take longer
+// than a frame, and play never waits for it. One write at a time; every other call first
+// waits for the one in flight, so nothing here is ever touched by two threads at once.
 #pragma once
 
+#include <future>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,12 +32,23 @@ struct NotebookTrouble {
 
 class MissedIdiomsNotebook {
  public:
-  void SetPath(std::string path) { path_ = std::move(path); }
+  MissedIdiomsNotebook() = default;
+  MissedIdiomsNotebook(const MissedIdiomsNotebook&) = delete;
+  MissedIdiomsNotebook& operator=(const MissedIdiomsNotebook&) = delete;
+  // A note still being written is finished first: quitting right after a miss keeps it.
+  ~MissedIdiomsNotebook() { Settle(); }
+
+  void SetPath(std::string path) {
+    Settle();
+    path_ = std::move(path);
+  }
   const std::string& Path() const { return path_; }
 
-  // Notes a miss in the file at once. A note that cannot be written waits, and goes in
-  // with the next change that can be written.
+  // Notes a miss in the file, the write starting at once and ending without the caller.
+  // A note that cannot be written waits, and goes in with the next change that can be.
   void Note(bank::MissedIdiom miss);
+  // Waits until the note in flight, if any, is in the file or has failed.
+  void Settle();
   // Takes the idiom out of the notebook, or every idiom. False when the file could not
   // be written; the trouble says why.
   bool Forget(std::u16string_view jukugo);
@@ -45,7 +61,7 @@ class MissedIdiomsNotebook {
     bool Readable = true;           // false: the file is there but cannot be read
   };
   // The notebook as the file holds it now; reading changes nothing.
-  View Read() const;
+  View Read();
 
   // The troubles since the last call, each once.
   std::vector<NotebookTrouble> TakeTroubles();
@@ -67,6 +83,7 @@ class MissedIdiomsNotebook {
   std::string path_;
   bank::MissedIdiomList waiting_;  // most recent first
   std::vector<NotebookTrouble> troubles_;
+  std::future<void> writing_;  // the note in flight
 };
 
 }  // namespace app

@@ -27,8 +27,10 @@ namespace qtfront {
 namespace {
 
 // The game's own colours: its navy ground, the right idiom white, the reading lime and
-// the meaning yellow, as the verdict showed them.
+// the meaning yellow, as the verdict showed them. Around the list the ground is deeper,
+// so that the window stands apart from the game behind it.
 const QColor kNavy(0, 0, 128);
+const QColor kDeep(0, 0, 64);
 const QColor kChosen(40, 40, 176);
 const QColor kRule(48, 48, 160);
 const QColor kIdiom(255, 255, 255);
@@ -157,7 +159,7 @@ MissedIdiomsDialog::MissedIdiomsDialog(app::MissedIdiomsWindow& window, QWidget*
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
   QPalette ground = palette();
-  ground.setColor(QPalette::Window, kNavy);
+  ground.setColor(QPalette::Window, kDeep);
   ground.setColor(QPalette::WindowText, kIdiom);
   ground.setColor(QPalette::Base, kNavy);
   ground.setColor(QPalette::Text, kIdiom);

@@ -48,8 +48,15 @@ struct Notebook : Scenario {
     if (start) Start();
   }
   std::string NotebookPath() const { return (folder.Path() / "data" / "まちがえた熟語.txt").string(); }
-  std::optional<std::string> Bytes() const { return ui::ReadFileBytes(NotebookPath()); }
-  MissedIdiomList Notes() const {
+  // The note of the last verdict is written beside the game; the files are looked at once
+  // it is done, as a player looks at them seconds later.
+  void Written() { form->MissedIdioms.Settle(); }
+  std::optional<std::string> Bytes() {
+    Written();
+    return ui::ReadFileBytes(NotebookPath());
+  }
+  MissedIdiomList Notes() {
+    Written();
     auto q = bank::ReadAddedQuestionsFile(NotebookPath());
     return q ? bank::MissedIdiomsFrom(*q) : MissedIdiomList{};
   }
@@ -101,6 +108,7 @@ TEST(MissedIdioms, EveryKindOfWrongAnswerIsNotedAtItsVerdictWithNothingShownAndA
     SCOPED_TRACE(Name(v));
     Notebook s;
     s.Answer(kIsseki, v);
+    s.Written();
     if (v == Verdict::Right) {
       EXPECT_FALSE(ui::PathExists(s.NotebookPath())) << "a right answer writes nothing";
     } else {
@@ -143,6 +151,7 @@ TEST(MissedIdioms, AnAddedQuestionIsNotedWithItsOwnIdiomMeaningAndReading) {
 TEST(MissedIdioms, ThePlayersEditsBetweenTwoMissesAreKept) {
   Notebook s;
   s.Answer(kIsseki, Verdict::Crash);
+  s.Written();
   // The player rewrites the meaning in an editor that saves CRLF, and adds an idiom.
   MissedIdiomList edited = {{u"一石二鳥", u"自分で書いた意味", u"いっせきにちょう"}, {u"温故知新", u"古きをたずねる", u"おんこちしん"}};
   std::string text = bank::MissedIdiomsText(edited);
@@ -180,6 +189,7 @@ TEST(MissedIdioms, ANotebookThatCannotBeReadWholeIsKeptAsItIsUnderANameOfItsOwn)
     struct stat before {};
     ASSERT_EQ(lstat(s.NotebookPath().c_str(), &before), 0);
     s.Answer(kIsseki, Verdict::Crash);
+    s.Written();
     EXPECT_TRUE(s.fake.Boxes.empty()) << "nothing during play";
 
     const std::string kept = s.NotebookPath() + ".unreadable";
@@ -207,6 +217,7 @@ TEST(MissedIdioms, ANotebookThatCanNeitherBeReadNorKeptAsideStaysUntouched) {
     s.folder.Write("data/まちがえた熟語.txt/inside", "the player's");
     testing_support::MakeReadOnly((s.folder.Path() / "data").string());
     s.Answer(kIsseki, Verdict::WrongOrder);
+    s.Written();
     EXPECT_TRUE(std::filesystem::is_directory(s.NotebookPath()));
     EXPECT_EQ(ui::ReadFileBytes(s.NotebookPath() + "/inside"), "the player's");
     EXPECT_TRUE(s.fake.Boxes.empty());

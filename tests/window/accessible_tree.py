@@ -4,7 +4,12 @@ each object, tab-separated: its depth, role, name and box on the screen (x, y, w
 height). Run it with the system's Python, which has the AT-SPI bindings, on the session
 bus that the program was started on.
 
-Usage: accessible_tree.py PROGRAM_NAME
+With --press NAME it instead carries out the first action (a click, for a menu item or
+a button) of the first object of that name, as a screen reader's user would, and prints
+nothing. The program may take its time to answer: a window opened by the action holds
+the answer back until it closes, so the call gives up waiting after a moment.
+
+Usage: accessible_tree.py PROGRAM_NAME [--press NAME]
 """
 import sys
 
@@ -25,15 +30,39 @@ def walk(node, depth, lines):
             walk(child, depth + 1, lines)
 
 
-def main(program):
+def find(node, name):
+    if (node.get_name() or "") == name:
+        return node
+    for i in range(node.get_child_count()):
+        child = node.get_child_at_index(i)
+        found = find(child, name) if child is not None else None
+        if found is not None:
+            return found
+    return None
+
+
+def main(argv):
+    program = argv[1]
     desktop = Atspi.get_desktop(0)
+    apps = [desktop.get_child_at_index(i) for i in range(desktop.get_child_count())]
+    apps = [app for app in apps if app is not None and app.get_name() == program]
+    if len(argv) > 3 and argv[2] == "--press":
+        for app in apps:
+            target = find(app, argv[3])
+            if target is not None:
+                Atspi.set_timeout(2000, -1)
+                try:
+                    target.do_action(0)
+                except gi.repository.GLib.Error:
+                    pass  # no answer yet: a modal window it opened holds it back
+                return 0
+        return 1
     lines = []
-    for i in range(desktop.get_child_count()):
-        app = desktop.get_child_at_index(i)
-        if app is not None and app.get_name() == program:
-            walk(app, 0, lines)
+    for app in apps:
+        walk(app, 0, lines)
     print("\n".join(lines))
+    return 0
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    sys.exit(main(sys.argv))

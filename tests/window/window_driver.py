@@ -4,7 +4,7 @@ pixels and the files the game writes.
 
 - waiting and failing: Failure, expect, wait_for, run;
 - the X server and the output folder: x_server, server_state, empty_folder, keep_screenshot;
-- what a screen reader finds: accessibility_bus, accessible;
+- what a screen reader finds and does: accessibility_bus, accessible, press;
 - the game's files: copy_data, program_folder, read_record;
 - one run of the game: Game, and what a player does with it: title_screen,
   start_question, save_and_quit, play_and_save;
@@ -193,14 +193,23 @@ def accessibility_bus():
 Accessible = collections.namedtuple("Accessible", "depth role name x y width height")
 
 
+ACCESSIBLE_TREE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "accessible_tree.py")
+
+
 def accessible(program="jukugo-rakka"):
     """Every object a screen reader finds in the program's windows, as Accessible tuples."""
-    tree = os.path.join(os.path.dirname(os.path.abspath(__file__)), "accessible_tree.py")
     found = []
-    for line in run("/usr/bin/python3", tree, program, check=False).splitlines():
+    for line in run("/usr/bin/python3", ACCESSIBLE_TREE, program, check=False).splitlines():
         depth, role, name, x, y, w, h = line.split("\t")
         found.append(Accessible(int(depth), role, name, int(x), int(y), int(w), int(h)))
     return found
+
+
+def press(name, program="jukugo-rakka"):
+    """Carries out the first action of the program's object of that name, a menu item or a
+    button, as a screen reader's user does; false when there is no such object."""
+    return subprocess.run(["/usr/bin/python3", ACCESSIBLE_TREE, program, "--press", name],
+                          capture_output=True).returncode == 0
 
 
 def empty_folder(path):
