@@ -314,6 +314,20 @@ TEST(MissedIdioms, StartUpRemovesWhatACutShortWriteOfTheNotebookLeft) {
   EXPECT_EQ(names(), std::set<std::string>{"まちがえた熟語.txt.bak"});
 }
 
+TEST(MissedIdioms, AnInstalledGameKeepsTheNotebookBesideTheSavedGameInThePlayersDataFolder) {
+  Notebook s(false);
+  const std::filesystem::path home = s.folder.Path() / "home-share";
+  s.fake.DataHome = home.string();
+  s.folder.Write("installed", "");
+  s.Start();
+  s.Answer(kIsseki, Verdict::Crash);
+  s.Written();
+  const std::string notebook = (home / "org.example.jukugorakka" / "data" / "まちがえた熟語.txt").string();
+  EXPECT_EQ(s.F().MissedIdioms.Path(), notebook);
+  EXPECT_TRUE(ui::FileExists(notebook));
+  EXPECT_FALSE(ui::PathExists(s.NotebookPath())) << "nothing in the program folder";
+}
+
 // --- the menu item and the window ----------------------------------------------------
 
 TEST(MissedIdiomsItem, SitsAfterTheHintItemAndIsEnabledExactlyWhenTheAddedQuestionsCommandIs) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 #include "bank/added_questions.h"
 #include "bank/missed_idioms.h"
@@ -75,6 +76,24 @@ TEST(MissedIdiomsFile, IsAnAddedQuestionsFileInUtf8WithLfThatReadsBackAsTheSameE
   EXPECT_EQ(bank::MissedIdiomsFrom(*read), entries) << "the file reader, piece by piece, agrees";
 
   EXPECT_TRUE(ReadBack(bank::MissedIdiomsText({})).empty()) << "an empty notebook is its header alone";
+}
+
+TEST(MissedIdiomsFile, AnyFilesQuestionsWrittenAsANotebookReadBackAsThemselvesWithNothingLeftOut) {
+  std::mt19937 rng(20261217);
+  std::size_t kept = 0;
+  const std::string pieces[] = {"\n", "\r\n", "\r", "一石二鳥\n", "abcd\n", "𠮷𠮷\n", "\x88\xea", "\xEF\xBB\xBF", "\xFF\xFE", " ", "\t"};
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes = Header();
+    while (bytes.size() < 2000) {
+      bytes += rng() % 3 ? pieces[rng() % std::size(pieces)] : std::string(1, static_cast<char>(rng() % 256));
+    }
+    const MissedIdiomList entries = bank::MissedIdiomsFrom(bank::ParseAddedQuestions(bytes));
+    const auto back = bank::ParseAddedQuestions(bank::MissedIdiomsText(entries));
+    ASSERT_FALSE(back.TextLeftOut) << "round " << round;
+    ASSERT_EQ(bank::MissedIdiomsFrom(back), entries) << "round " << round;
+    kept += entries.size();
+  }
+  EXPECT_GT(kept, 300u) << "the rounds held questions to write back";
 }
 
 TEST(MissedIdiomsFile, ALineBreakOrNulInsideATextNeverCutsTheGroupsApart) {
