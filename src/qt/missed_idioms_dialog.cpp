@@ -180,6 +180,11 @@ MissedIdiomsDialog::MissedIdiomsDialog(app::MissedIdiomsWindow& window, QWidget*
   empty_ = new QLabel(this);
   empty_->setFont(Face(18, false));
   empty_->setAlignment(Qt::AlignCenter);
+  // On the list's own ground, where the entries would stand.
+  QPalette listGround = empty_->palette();
+  listGround.setColor(QPalette::Window, kNavy);
+  empty_->setPalette(listGround);
+  empty_->setAutoFillBackground(true);
 
   pages_ = new QStackedWidget(this);
   pages_->addWidget(list_);
