@@ -4,16 +4,22 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/form2.h"
+#include "app/missed_idioms_notebook.h"
 #include "game/game_state.h"
 #include "ui/file_io.h"
 #include "ui/form.h"
 #include "ui/platform.h"
+
+namespace app {
+class MissedIdiomsWindow;
+}
 
 class TForm1 : public ui::Form, public game::GameState {
  public:
@@ -89,6 +95,17 @@ class TForm1 : public ui::Form, public game::GameState {
   void Save1Click();
   void FormCloseQuery(bool& CanClose);
 
+  // The notebook of missed idioms, an addition of our own beside the game's menu.
+  // Start-up: where the notebook lives, and what cut-short writes of it left behind.
+  void PrepareMissedIdioms();
+  // At the verdict of a crash, a block off the board or a wrong order: the idiom, with
+  // the meaning and reading shown, goes to the top of the notebook. Nothing is shown.
+  void NoteMissedIdiom();
+  // What the notebook's file could not take; told with the held notices, at a pause or a
+  // stage's end, and in the notebook's window at once.
+  void TellMissedIdiomsTrouble();
+  void MissedIdiomsClick();
+
   // Status labels.
   void ShowScore();
   void ShowSeikaiCount();
@@ -107,6 +124,9 @@ class TForm1 : public ui::Form, public game::GameState {
   // False for an installed game when no home folder is known: nothing of the player's is
   // read or written then.
   bool HasUserFolder() const { return !UserPath.empty(); }
+  // Why a write fails without a folder of the player's, as a message shows it.
+  static constexpr std::string_view kNoHomeFolder =
+      "no home folder is known (HOME is not set, and the user database has none)";
   // Chooses that folder; called once at start-up.
   void ChooseUserPath();
   // Loads a picture into a control. A picture that cannot be loaded leaves the control
@@ -171,8 +191,15 @@ class TForm1 : public ui::Form, public game::GameState {
   ui::MenuItem Help2{"Help2", u"ヘルプ(&H)"};
   ui::MenuItem N2{"N2", u"-"};
   ui::MenuItem About1{"About1", u"バージョン情報(&V)"};
+  // In G1, after H1; enabled exactly when A1 is.
+  ui::MenuItem MissedIdiomsItem{"MissedIdiomsItem", u"まちがえた熟語(&M)"};
 
   TForm2 Form2;
+
+  app::MissedIdiomsNotebook MissedIdioms;
+  // Shows the notebook's window modally; the front end sets it. Without it the menu item
+  // only writes the notes that wait.
+  std::function<void(app::MissedIdiomsWindow&)> ShowMissedIdiomsWindow;
 
  private:
   void CreateSprites();
@@ -220,5 +247,7 @@ class TForm1 : public ui::Form, public game::GameState {
   // it is kept aside under a name of its own, and the player is told.
   bool RecordUnreadable = false;
   void ShowWriteError(const std::string& path, const std::string& reason);
+  // The player's file could not be read and now goes by the name keptAs.
+  void ShowKeptAside(const std::string& path, const std::string& keptAs);
   void TitleScreenLabels();
 };

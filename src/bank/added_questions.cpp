@@ -200,29 +200,45 @@ std::u16string_view CapText(std::u16string_view text) {
 
 // Walks the text's groups and hands every complete group with a 4-unit idiom and no bad
 // UTF-8 sequence to onGroup; the lines holding a bad sequence go to `badLines`, if given.
+// *leftOut tells whether text outside those groups, or cut off inside them, was passed by.
 template <typename OnGroup>
 Walk WalkGroups(Source& source, const ui::TextLayout& layout, std::uint64_t maxBytes, BadLines* badLines,
-                OnGroup onGroup) {
+                OnGroup onGroup, bool* leftOut) {
   ui::TextDecoder decoder(layout.encoding, kBadSequence);
   LineSplitter lines;
   std::uint64_t lineNo = 0;
   bool groupOk = false;
+  bool groupHasText = false;  // a line of the group so far is not blank
+  *leftOut = false;
   std::u16string idiom, meaning;
+  // The kept part of a meaning or reading; a shorter one than the line leaves text out.
+  auto capped = [&](std::u16string_view line, std::size_t total) {
+    std::u16string_view kept = CapText(line);
+    if (kept.size() != total) *leftOut = true;
+    return kept;
+  };
   auto onLine = [&](std::u16string_view line, std::size_t total, bool bad) {
     const std::uint64_t n = lineNo++;
     if (bad && badLines) badLines->Add(n + 1);
     if (n < kHeaderLines) return;
-    switch ((n - kHeaderLines) % kGroupLines) {
+    const std::uint64_t place = (n - kHeaderLines) % kGroupLines;
+    groupHasText = (place != 0 && groupHasText) || total > 0;
+    switch (place) {
       case 0:
         groupOk = total == 4 && !bad;
         if (groupOk) idiom.assign(line);
         break;
       case 1:
         groupOk = groupOk && !bad;
-        if (groupOk) meaning.assign(CapText(line));
+        if (groupOk) meaning.assign(capped(line, total));
         break;
       default:
-        if (groupOk && !bad) onGroup(std::u16string_view(idiom), std::u16string_view(meaning), CapText(line));
+        groupOk = groupOk && !bad;
+        if (groupOk) {
+          onGroup(std::u16string_view(idiom), std::u16string_view(meaning), capped(line, total));
+        } else if (groupHasText) {
+          *leftOut = true;
+        }
         break;
     }
   };
@@ -240,6 +256,8 @@ Walk WalkGroups(Source& source, const ui::TextLayout& layout, std::uint64_t maxB
   decoder.Finish(units);
   lines.Feed(units, onLine);
   lines.Finish(onLine);
+  // A last group of one or two lines is dropped, with whatever text it holds.
+  if (lineNo > kHeaderLines && (lineNo - kHeaderLines) % kGroupLines != 0 && groupHasText) *leftOut = true;
   return Walk::Done;
 }
 
@@ -251,26 +269,34 @@ std::optional<AddedQuestions> Load(Source& source, std::uint64_t maxBytes, Walk&
   if (!layout) return std::nullopt;
   std::size_t groups = 0, imiUnits = 0, yomiUnits = 0;
   BadLines bad;
-  status = WalkGroups(source, *layout, maxBytes, &bad,
-                      [&](std::u16string_view, std::u16string_view imi, std::u16string_view yomi) {
-                        ++groups;
-                        imiUnits += imi.size();
-                        yomiUnits += yomi.size();
-                      });
+  bool leftOut = false;
+  status = WalkGroups(
+      source, *layout, maxBytes, &bad,
+      [&](std::u16string_view, std::u16string_view imi, std::u16string_view yomi) {
+        ++groups;
+        imiUnits += imi.size();
+        yomiUnits += yomi.size();
+      },
+      &leftOut);
   if (status != Walk::Done) return std::nullopt;
   AddedQuestions out;
   out.NotUtf8 = std::move(bad);
+  out.TextLeftOut = leftOut;
   if (groups == 0) return out;
   out.Jukugo.reserve(groups, groups * 4);
   out.Imi.reserve(groups, imiUnits);
   out.Yomi.reserve(groups, yomiUnits);
-  status = WalkGroups(source, *layout, maxBytes, nullptr,
-                      [&](std::u16string_view jukugo, std::u16string_view imi, std::u16string_view yomi) {
-                        out.Jukugo.push_back(jukugo);
-                        out.Imi.push_back(imi);
-                        out.Yomi.push_back(yomi);
-                      });
+  status = WalkGroups(
+      source, *layout, maxBytes, nullptr,
+      [&](std::u16string_view jukugo, std::u16string_view imi, std::u16string_view yomi) {
+        out.Jukugo.push_back(jukugo);
+        out.Imi.push_back(imi);
+        out.Yomi.push_back(yomi);
+      },
+      &leftOut);
   if (status != Walk::Done) return std::nullopt;
+  // The file may have changed between the two walks; the text as filled is what counts.
+  out.TextLeftOut = leftOut;
   return out;
 }
 

@@ -22,12 +22,17 @@ void TForm1::ShowWriteError(const std::string& path, const std::string& reason) 
   Env.ShowMessage(u"「" + ui::Utf8ToUtf16Lossy(path) + u"」に保存できませんでした。\r" + ui::Utf8ToUtf16Lossy(reason));
 }
 
+void TForm1::ShowKeptAside(const std::string& path, const std::string& keptAs) {
+  Env.ShowMessage(u"「" + ui::Utf8ToUtf16Lossy(path) + u"」を読み込めなかったため、\r「" + ui::Utf8ToUtf16Lossy(keptAs) +
+                  u"」として残しました。");
+}
+
 std::optional<ui::FileLock> TForm1::TakeSaveLock() {
   const std::string record = UserFilePath(app::files::Record);
   // Every write begins here, so this is where a game without a folder of the player's
   // says that it cannot save.
   if (!HasUserFolder()) {
-    ShowWriteError(record, "no home folder is known (HOME is not set, and the user database has none)");
+    ShowWriteError(record, std::string(kNoHomeFolder));
     return std::nullopt;
   }
   ui::FileLock lock = ui::FileLock::Take(UserFilePath(app::files::SaveLock), kSaveLockWaitSteps);
@@ -68,10 +73,7 @@ bool TForm1::ReplaceRecordFile() {
       return false;
     }
     RecordUnreadable = false;
-    if (!keptAs.empty()) {
-      Env.ShowMessage(u"「" + ui::Utf8ToUtf16Lossy(path) + u"」を読み込めなかったため、\r「" + ui::Utf8ToUtf16Lossy(keptAs) +
-                      u"」として残しました。");
-    }
+    if (!keptAs.empty()) ShowKeptAside(path, keptAs);
   }
   if (!ui::WriteFileAtomically(path, std::string(image.begin(), image.end()), &error)) {
     ShowWriteError(path, error);
