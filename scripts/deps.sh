@@ -9,8 +9,8 @@ set -euo pipefail
 # Building the game, and what it needs at run time.
 game=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libqt6multimedia6 qt6-wayland
-  libjpeg-dev
+  qt6-base-dev qt6-qpa-plugins qt6-wayland
+  libjpeg-dev libpulse-dev
   fonts-ipafont-gothic
   xdg-utils
 )
@@ -25,6 +25,7 @@ check=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-apps x11-utils imagemagick libxcb1-dev
   weston
+  pulseaudio pulseaudio-utils
   desktop-file-utils appstream python3
   clang libclang-rt-14-dev
   lintian
