@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <utility>
 
 #include "app/form1.h"
 #include "ui/utf8.h"
@@ -62,7 +63,18 @@ void TForm1::OpenDocument(std::string_view relativeName) { OpenDocumentAt(DataPa
 // the player guessing; the notice tells where the file is, for any editor to open.
 void TForm1::OpenDocumentAt(const std::string& path) {
   Env.ShellOpen(path, [this, path] {
-    Env.ShowMessage(u"次のファイルを開けませんでした。\rお使いのテキストエディタで開いてください。\r\r" +
-                    ui::Utf8ToUtf16Lossy(path));
+    std::u16string notice = u"次のファイルを開けませんでした。\rお使いのテキストエディタで開いてください。\r\r" +
+                            ui::Utf8ToUtf16Lossy(path);
+    // The desktop may answer seconds later, after a question has started: a box then
+    // would take the board from under the player's hand while the block falls on.
+    if (A1.Enabled) {
+      Env.ShowMessage(notice);
+    } else {
+      HeldNotices.push_back(std::move(notice));
+    }
   });
+}
+
+void TForm1::ShowHeldNotices() {
+  for (const std::u16string& notice : std::exchange(HeldNotices, {})) Env.ShowMessage(notice);
 }

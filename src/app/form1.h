@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/form2.h"
 #include "game/game_state.h"
@@ -107,6 +108,10 @@ class TForm1 : public ui::Form, public game::GameState {
   // the file's full path.
   void OpenDocument(std::string_view relativeName);
   void OpenDocumentAt(const std::string& path);
+  // Notices that a document could not be opened which came while a stage was being played;
+  // they are shown at the next pause or stage end, never over a falling block.
+  std::vector<std::u16string> HeldNotices;
+  void ShowHeldNotices();
 
   ui::Platform& Env;
   // The folder of the files in UserFilePath, with a trailing "/": AppPath, or the game's

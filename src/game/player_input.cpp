@@ -28,6 +28,7 @@ void TForm1::FormMouseDown(ui::Control*, ui::MouseButton Button, int, int) {
     Env.SetCursor(0);
     Playing = false;
     EnableOffPlayMenus(true);
+    ShowHeldNotices();
   }
 
   if (Button == ui::MouseButton::Left && Score[4] < kStageSeconds && (Resumed || !QuestionActive)) {

@@ -72,6 +72,7 @@ void TForm1::StageEnd() {
   LblSeikai.Visible = false;
   LblYomi.Visible = false;
   LblHantei.Visible = false;
+  ShowHeldNotices();
 }
 
 void TForm1::RecordBlinkStep() {

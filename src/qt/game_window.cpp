@@ -127,7 +127,17 @@ GameWindow::GameWindow(ui::Form& form) : form_(form) {
   BuildMenu();
   BindTimers();
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  form_.CloseRequested = [this] { close(); };
+  // The game's own close (Esc, the menu's 終了) asks its question before QWidget::close():
+  // inside close(), Qt lets the window system's close request through a modal box, and
+  // the game would end under an unanswered question.
+  form_.CloseRequested = [this] {
+    if (form_.QueryClose()) {
+      closeAnswered_ = true;
+      close();
+    } else {
+      Sync();
+    }
+  };
   // The window sees every key first, whichever of its widgets has the focus.
   qApp->installEventFilter(this);
 }
@@ -225,7 +235,7 @@ bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void GameWindow::closeEvent(QCloseEvent* event) {
-  if (form_.QueryClose()) {
+  if (closeAnswered_ || form_.QueryClose()) {
     event->accept();
   } else {
     event->ignore();

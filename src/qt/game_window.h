@@ -83,6 +83,7 @@ class GameWindow final : public QMainWindow {
   FormView* area_;
   std::map<ui::MenuItem*, QAction*> actions_;
   std::map<ui::Timer*, QTimer*> timers_;
+  bool closeAnswered_ = false;  // the game's own close has had its question answered
 };
 
 }  // namespace qtfront

@@ -27,7 +27,12 @@ void FakePlatform::ShowMessage(std::u16string_view text) {
 
 void FakePlatform::ShellOpen(const std::string& target, std::function<void()> failed) {
   Opened.push_back(target);
-  if (OpenFails && failed) failed();
+  if (!OpenFails || !failed) return;
+  if (OpenFailsLater) {
+    LateOpenFailures.push_back(std::move(failed));
+  } else {
+    failed();
+  }
 }
 
 bool FakePlatform::LoadCursorFile(const std::string& path) {

@@ -45,6 +45,9 @@ class FakePlatform : public Platform {
   std::deque<int> RandomScript;
   std::deque<ModalResult> Answers;       // next answers of MessageDlg; No when exhausted
   bool OpenFails = false;                // the desktop cannot open what ShellOpen hands it
+  // With OpenFails: the desktop's answer comes later, when the test calls these.
+  bool OpenFailsLater = false;
+  std::vector<std::function<void()>> LateOpenFailures;
 
   // Record.
   std::vector<std::string> SoundsPlayed;    // every request, in order, by file path

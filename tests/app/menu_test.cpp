@@ -142,6 +142,44 @@ TEST(Documents, OneTheDesktopCannotOpenIsNamedInANoticeAndOneItOpensLeavesNoTrac
   }
 }
 
+TEST(Documents, ALateAnswerThatTheDesktopCannotOpenWaitsForThePauseOrTheStageEnd) {
+  struct Case {
+    const char* end;
+    void (*stop)(Scenario&);
+  };
+  const Case cases[] = {
+      {"pause", [](Scenario& s) {
+         s.FallToTheEnd();
+         s.Press(MouseButton::Right);
+       }},
+      {"stage end", [](Scenario& s) {
+         s.form->Score[4] = 179;
+         s.form->Timer2.Tick();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.end);
+    Scenario s;
+    TForm1& f = s.Start();
+    s.fake.OpenFails = s.fake.OpenFailsLater = true;
+    f.A1.Click();
+    s.ScriptQuestion(10, 0);
+    s.Press(MouseButton::Left);
+    s.Tick();
+    const int top = f.TofuImg[s.Falling()]->Top;
+    ASSERT_EQ(s.fake.LateOpenFailures.size(), 1u);
+    s.fake.LateOpenFailures[0]();
+    EXPECT_TRUE(s.fake.Boxes.empty()) << "no box while the block falls";
+    s.Tick();
+    EXPECT_GT(f.TofuImg[s.Falling()]->Top, top) << "the block falls on";
+    c.stop(s);
+    ASSERT_EQ(s.fake.Boxes.size(), 1u);
+    EXPECT_NE(s.fake.Boxes[0].Text.find(u"追加問題.txt"), std::u16string::npos);
+    s.Press(MouseButton::Right);
+    EXPECT_EQ(s.fake.Boxes.size(), 1u) << "shown once";
+  }
+}
+
 TEST(AboutWindow, TheLinkTurnsYellowOverItAndAquaOnlyOverTheBareWindow) {
   Scenario s;
   TForm2& about = s.Start().Form2;

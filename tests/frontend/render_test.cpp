@@ -321,6 +321,9 @@ TEST(Documents, WithNoWayToOpenTheHelpTextOneNoticeNamesItsFullPath) {
     qputenv("PATH", bin.path().toLocal8Bit());
     {
       Rendered r;
+      // The help is asked for once the title has ended, as a player can.
+      r.form.FormShow();
+      while (r.form.TitleMode) r.form.Timer1.Tick();
       BoxReader reader;
       r.form.Help2.Click();
       EXPECT_TRUE(reader.Wait()) << "a notice box";

@@ -5,12 +5,15 @@
 # named by one id. Then the installed launcher starts the game in a real X server.
 set -euo pipefail
 build="$1"
+out="$2"
+mkdir -p "$out"
 id=org.example.jukugorakka
 prefix="$(mktemp -d)"
 work="$(mktemp -d)"
+source "$(dirname "${BASH_SOURCE[0]}")/../window/private_xvfb.sh"
 cleanup() {
   [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "${xvfb_pid:-}" ] && { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; } || true
+  xvfb_stop
   rm -rf "$prefix" "$work"
 }
 trap cleanup EXIT
@@ -39,12 +42,13 @@ appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$id.metainfo.x
   { cat "$work/appstream.log"; fail "appstreamcli validate"; }
 
 # The launcher starts the installed program, from any working folder.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb XDG_DATA_HOME="$work/share"
-(cd / && exec "$prefix/bin/jukugo-rakka") >"$work/game.log" 2>&1 &
+rm -f "$out/xvfb.log"
+xvfb_start "$out/xvfb.log" || fail "no private X server"
+export QT_QPA_PLATFORM=xcb XDG_DATA_HOME="$work/share"
+(cd / && exec "$prefix/bin/jukugo-rakka") >"$out/game.log" 2>&1 &
 game_pid=$!
-timeout 30 xdotool search --sync --onlyvisible --name '^熟語落下$' >/dev/null || fail "the installed game shows no window"
+timeout 30 xdotool search --sync --onlyvisible --name '^熟語落下$' >/dev/null ||
+  fail "the installed game shows no window; it said:
+$(cat "$out/game.log")
+$(xvfb_state)"
 echo "installed into $prefix: program folder, launcher, desktop file, metainfo and 8 icon sizes; the launcher starts the game"

@@ -132,7 +132,7 @@ def main():
         deb, os.path.getsize(deb), run("dpkg-deb", "-f", deb, "Depends").strip(),
         run("dpkg-deb", "-f", deb, "Recommends").strip(), lintian or "(nothing)"))
 
-    with driver.x_server():
+    with driver.x_server(OUT):
         # The player's files go to the default data folder of a home of our own.
         os.environ.pop("XDG_DATA_HOME", None)
         home = tempfile.mkdtemp(prefix="jukugo-home-")

@@ -48,32 +48,23 @@ def without_its_path_the_program_says_so_and_stops(program, out):
         return "the sanitizers' run-time needs /proc itself"
     log = os.path.join(out, "no-path.log")
 
-    def run_without_proc():
-        with open(log, "w") as f:
-            proc = subprocess.Popen(["unshare", "--mount", "--propagation", "private", "sh", "-c",
-                                     'mount -t tmpfs none /proc && exec "$0"', program],
-                                    stdout=f, stderr=subprocess.STDOUT, cwd="/")
-        try:
-            driver.wait_for("the box", lambda: proc.poll() is not None or driver.run(
-                "xdotool", "search", "--onlyvisible", "--name", "熟語落下", check=False), timeout=30)
-            if proc.poll() is None:
-                driver.run("xdotool", "key", "--clearmodifiers", "Return")
-                driver.wait_for("the program to stop", lambda: proc.poll() is not None, timeout=10)
-        finally:
-            if proc.poll() is None:
-                proc.kill()
-                proc.wait()
-        with open(log) as f:
-            return proc, f.read()
-
-    proc, said = run_without_proc()
-    # Once in several suite runs the program in its own mount namespace could not reach
-    # the private X server at all (Qt's own message, before any of ours): that says
-    # nothing of the game, so it gets a second start.
-    if "could not connect to display" in said:
-        print("note: the X server was out of reach once; starting again\n" + said)
-        proc, said = run_without_proc()
-    driver.expect(proc.returncode == 1, "exit status %s" % proc.returncode)
+    with open(log, "w") as f:
+        proc = subprocess.Popen(["unshare", "--mount", "--propagation", "private", "sh", "-c",
+                                 'mount -t tmpfs none /proc && exec "$0"', program],
+                                stdout=f, stderr=subprocess.STDOUT, cwd="/")
+    try:
+        driver.wait_for("the box", lambda: proc.poll() is not None or driver.run(
+            "xdotool", "search", "--onlyvisible", "--name", "熟語落下", check=False), timeout=30)
+        if proc.poll() is None:
+            driver.run("xdotool", "key", "--clearmodifiers", "Return")
+            driver.wait_for("the program to stop", lambda: proc.poll() is not None, timeout=10)
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+    with open(log) as f:
+        said = f.read()
+    driver.expect(proc.returncode == 1, "exit status %s; it said:\n%s\n%s" % (proc.returncode, said, driver.server_state()))
     driver.expect("cannot find the program's own folder" in said, "nothing said on standard error:\n" + said)
 
 
@@ -81,7 +72,7 @@ def main(argv):
     program, out = argv[1], argv[2]
     driver.empty_folder(out)
     failed = 0
-    with driver.x_server():
+    with driver.x_server(out):
         os.environ["XDG_DATA_HOME"] = tempfile.mkdtemp(prefix="jukugo-share-")
         try:
             for scenario in (a_folder_named_in_cp932_holds_the_programs_data_and_saved_game,

@@ -13,9 +13,10 @@ import shutil
 import struct
 import sys
 import tempfile
+import time
 
-from window_driver import (NAVY, Failure, Game, board_crop, board_left, empty_folder, expect, falling_block,
-                           keep_screenshot, play_and_save, program_folder, read_record, save_and_quit, settled,
+from window_driver import (NAVY, Failure, Game, board_crop, board_left, close_request, empty_folder, expect, falling_block,
+                           keep_screenshot, play_and_save, program_folder, read_record, run, save_and_quit, settled,
                            start_question, title_screen, verdict, wait_for, x_server)
 
 # The built game, its test twin whose first draw is the pool's last entry, and the
@@ -205,14 +206,85 @@ def scenario_added_question_from_a_linux_editor(build):
     shutil.rmtree(folder)
 
 
+def scenario_close_request_waits_for_the_save_question(build):
+    """The title bar's close button while the save question is open does nothing, whether
+    Esc or the close button asked it: the question stays until answered, and its answer
+    saves."""
+    for asked_by in ("Esc", "the close button"):
+        folder = program_folder(build.game)
+        with Game(folder, build.out) as game:
+            game.move(400, 300)
+            title_screen(game)
+            start_question(game)
+            if asked_by == "Esc":
+                game.key("Escape")
+            else:
+                close_request(game.wid)
+            wait_for("the save question", lambda: game.box("^確認$"))
+            for _ in range(3):
+                close_request(game.wid)
+            time.sleep(1)
+            expect(not game.exited(), "asked by %s, the program ended with the question unanswered" % asked_by)
+            expect(game.box("^確認$"), "asked by %s, the save question went away unanswered" % asked_by)
+            game.key("Return")
+            wait_for("the saved note", lambda: game.box("^熟語落下$"))
+            game.key("Return")
+            wait_for("the program to exit", game.exited)
+        _, rec = read_record(folder)
+        expect(rec["UsedCount"] == 1 and rec["QuestionActive"], "asked by %s, the game in play was not saved: %s" % (asked_by, rec))
+        shutil.rmtree(folder)
+
+
+def scenario_a_late_cannot_open_notice_waits_for_the_pause(build):
+    """An opener that fails seconds after 問題の追加, once a question has started: no box
+    comes while the stage is played; it comes at the pause."""
+    folder = program_folder(build.game)
+    opener_dir = tempfile.mkdtemp(prefix="jukugo-opener-")
+    started, gave_up = os.path.join(opener_dir, "started"), os.path.join(opener_dir, "gave-up")
+    with open(os.path.join(opener_dir, "xdg-open"), "w") as f:
+        f.write("#!/bin/sh\ntouch '%s'\nsleep 3\ntouch '%s'\nexit 4\n" % (started, gave_up))
+    os.chmod(os.path.join(opener_dir, "xdg-open"), 0o755)
+    path = os.environ["PATH"]
+    os.environ["PATH"] = opener_dir + ":" + path
+    try:
+        game = Game(folder, build.out)
+    finally:
+        os.environ["PATH"] = path
+    with game:
+        game.move(400, 300)
+        title_screen(game)
+        game.choose(["alt+a"], lambda: os.path.exists(started))
+        time.sleep(2)
+        start_question(game)
+        wait_for("the opener to give up", lambda: os.path.exists(gave_up))
+        settled(game)  # the block has landed or crumbled
+        expect(not game.box("^熟語落下$"), "the notice came while the stage was played")
+        notice = None
+        for _ in range(10):  # a pause is taken only once no block falls
+            game.click(3, 400, 300)
+            try:
+                notice = wait_for("the notice at the pause", lambda: game.box("^熟語落下$"), timeout=1)
+                break
+            except Failure:
+                pass
+        expect(notice, "no notice at the pause")
+        run("xdotool", "windowfocus", "--sync", notice, check=False)
+        game.key("Return")
+        wait_for("the notice to close", lambda: not game.box("^熟語落下$"))
+    shutil.rmtree(folder)
+    shutil.rmtree(opener_dir)
+
+
 def main(argv):
     build = Build(*argv[1:4])
     empty_folder(build.out)
     passed = failed = 0
-    with x_server():
+    with x_server(build.out):
         os.environ["XDG_DATA_HOME"] = tempfile.mkdtemp()
         for scenario in (scenario_play_save_resume, scenario_added_question, scenario_size_limit,
-                         scenario_added_question_from_a_linux_editor):
+                         scenario_added_question_from_a_linux_editor,
+                         scenario_close_request_waits_for_the_save_question,
+                         scenario_a_late_cannot_open_notice_waits_for_the_pause):
             try:
                 scenario(build)
                 passed += 1

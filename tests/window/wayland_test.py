@@ -97,10 +97,23 @@ def main(argv):
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
     env.update(XDG_RUNTIME_DIR=runtime, XDG_DATA_HOME=os.path.join(work, "share"))
     weston_log = os.path.join(out, "weston.log")
+    weston_output = open(os.path.join(out, "weston-output.log"), "w")
     weston = subprocess.Popen(
         ["weston", "--backend=headless-backend.so", "--use-pixman", "--width=1024", "--height=768",
          "--socket=" + socket, "--debug", "--idle-time=0", "--no-config", "--log=" + weston_log],
-        env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        env=env, stdout=weston_output, stderr=subprocess.STDOUT)
+    weston_output.close()
+
+    def weston_state():
+        """Whether Weston still runs, or how it ended, and the last lines of its logs."""
+        code = weston.poll()
+        said = ["Weston %s" % ("is still running" if code is None else "has stopped with exit status %s" % code)]
+        for path in (weston_output.name, weston_log):
+            if os.path.exists(path):
+                with open(path, errors="replace") as f:
+                    said += ["its log %s ends:" % path] + ["  | " + line for line in f.read().splitlines()[-10:]]
+        return "\n".join(said)
+
     game = None
     failed = False
     try:
@@ -186,7 +199,7 @@ def main(argv):
         print("ok   the title on Wayland as on X11; desktop entry, titles and fixed sizes sent; the resume box; clean ends")
     except Failure as e:
         failed = True
-        print("FAIL %s" % e)
+        print("FAIL %s\n%s" % (e, weston_state()))
         for name in os.listdir(shots):
             shutil.copy(os.path.join(shots, name), out)
     finally:

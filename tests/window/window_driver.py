@@ -3,7 +3,7 @@ would: in a private X server with xdotool, looking only at windows, screenshots 
 pixels and the files the game writes.
 
 - waiting and failing: Failure, expect, wait_for, run;
-- the X server and the output folder: x_server, empty_folder, keep_screenshot;
+- the X server and the output folder: x_server, server_state, empty_folder, keep_screenshot;
 - the game's files: copy_data, program_folder, read_record, write_bonus_question;
 - sound: sound_server, Recording, heard;
 - one run of the game: Game, and what a player does with it: title_screen,
@@ -15,6 +15,7 @@ Importing it starts nothing and reads no command line: every path it needs is pa
 """
 import array
 import contextlib
+import ctypes
 import os
 import random
 import shutil
@@ -55,35 +56,116 @@ def wait_for(what, predicate, timeout=20.0, every=0.05):
         time.sleep(every)
 
 
-@contextlib.contextmanager
-def x_server():
-    """A private 1024 x 768 Xvfb, set as DISPLAY with Qt told to use X, for the block."""
-    # A display number drawn at random rather than the lowest free one: a server that the
-    # previous test has just stopped can still be taking down the sockets of that number.
-    # Xvfb writes the number to the pipe once it accepts clients, and exits at once when
-    # the number is taken.
-    for display in random.sample(range(100, 10000), 50):
-        display_r, display_w = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", ":%d" % display, "-displayfd", str(display_w), "-screen", "0", "1024x768x24",
-                                 "-nolisten", "tcp"],
-                                pass_fds=(display_w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(display_w)
-        ready = os.read(display_r, 64).decode().strip()
-        os.close(display_r)
-        if ready:
-            break
-        xvfb.wait()
-    else:
-        raise Failure("no free display for Xvfb")
-    display = ready
-    os.environ.update(DISPLAY=":" + display, QT_QPA_PLATFORM="xcb")
-    try:
-        yield display
-    finally:
+class XServer:
+    """A private 1024 x 768 Xvfb whose standard output and error go to a log in the
+    test's output folder."""
+
+    def __init__(self, out):
+        self.log = os.path.join(out, "xvfb.log")
+        if os.path.exists(self.log):
+            os.remove(self.log)
+        # A display number drawn at random rather than the lowest free one: a server that the
+        # previous test has just stopped can still be taking down the sockets of that number.
+        # Xvfb exits at once when the number is taken; once it accepts clients it writes the
+        # number and then, in a second write, its newline. The pipe stays open until that
+        # newline has come: a server whose second write fails stops with a fatal error.
+        # Without -noreset the server resets whenever its last client leaves (a game that
+        # has just ended), and the next program that connects just then is refused.
+        for display in random.sample(range(100, 10000), 50):
+            display_r, display_w = os.pipe()
+            with open(self.log, "ab") as log:
+                self.proc = subprocess.Popen(["Xvfb", ":%d" % display, "-displayfd", str(display_w),
+                                              "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"],
+                                             pass_fds=(display_w,), stdout=log, stderr=subprocess.STDOUT)
+            os.close(display_w)
+            ready = b""
+            while not ready.endswith(b"\n"):
+                chunk = os.read(display_r, 64)
+                if not chunk:
+                    break
+                ready += chunk
+            os.close(display_r)
+            if ready.strip():
+                self.display = ":" + ready.decode().strip()
+                return
+            self.proc.wait()
+        raise Failure("no free display for Xvfb; " + self.state())
+
+    def state(self):
+        """Whether the server still runs, or how it ended, and the last lines of its log:
+        what a failed start needs to explain itself."""
+        code = self.proc.poll()
+        with open(self.log, errors="replace") as f:
+            tail = f.read().splitlines()[-10:]
+        return "Xvfb %s %s; its log %s ends:\n%s" % (
+            getattr(self, "display", "(no display)"),
+            "is still running" if code is None else "has stopped with exit status %s" % code,
+            self.log, "\n".join("  | " + line for line in tail))
+
+    def stop(self):
         # A clean stop lets the server remove its socket and lock; a killed one leaves
         # them behind for the next server that picks the same display.
-        xvfb.terminate()
-        xvfb.wait()
+        self.proc.terminate()
+        self.proc.wait()
+
+
+# The server of the x_server block now running, for a failed start to report on.
+current_server = None
+
+
+@contextlib.contextmanager
+def x_server(out):
+    """A private Xvfb, logging into the output folder out, set as DISPLAY with Qt told to
+    use X, for the block."""
+    global current_server
+    server = XServer(out)
+    os.environ.update(DISPLAY=server.display, QT_QPA_PLATFORM="xcb")
+    current_server = server
+    try:
+        yield server
+    finally:
+        current_server = None
+        server.stop()
+
+
+def server_state():
+    return current_server.state() if current_server else "no private X server is running"
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+def close_request(wid):
+    """What a title bar's close button asks of a window: the window manager's
+    WM_DELETE_WINDOW message, sent to it through the current X server."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(_XEvent)]
+    x11.XFlush.argtypes = x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    expect(display, "no connection to the X server")
+    try:
+        event = _XEvent()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.window = int(wid)
+        event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+        event.xclient.format = 32
+        event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+        event.xclient.data[1] = 0  # CurrentTime
+        x11.XSendEvent(display, int(wid), 0, 0, ctypes.byref(event))
+        x11.XFlush(display)
+    finally:
+        x11.XCloseDisplay(display)
 
 
 def empty_folder(path):
@@ -323,38 +405,25 @@ class Game:
     def __init__(self, folder, out, wrapper=()):
         self.folder = folder
         self.out = out
-        self.start(wrapper)
-        # Now and then (about once in a few suite runs, so far only for a wrapped start
-        # under load) the program could not reach the private X server at all, which says
-        # nothing of the game: Qt's own message, before any of ours. It is started again.
-        if self.exited() and "could not connect to display" in self.said():
-            print("note: the X server was out of reach; starting again:\n" + self.said())
-            self.log.close()
-            self.start(wrapper)
+        self.log = open(os.path.join(out, "game-%d.log" % int(time.time() * 1000)), "w")
+        self.proc = subprocess.Popen([*wrapper, os.path.join(folder, "jukugo-rakka")], cwd="/",
+                                     stdout=self.log, stderr=subprocess.STDOUT)
         try:
             self.wid = wait_for("the main window", lambda: self.exited() or self.main_window(), timeout=30)
             if self.exited():
                 raise Failure("exited")
         except Failure:
-            raise Failure("no main window; the program %s; windows named 熟語落下: %r" % (
+            what = "no main window; the program %s; windows named 熟語落下: %r\nit said:\n%s\n%s" % (
                 "is running" if self.proc.poll() is None else "exited with %s" % self.proc.returncode,
-                run("xdotool", "search", "--name", "熟語落下", check=False)))
+                run("xdotool", "search", "--name", "熟語落下", check=False), self.said(), server_state())
+            self.stop(failed=True)
+            raise Failure(what)
         geometry = dict(line.split("=") for line in run("xdotool", "getwindowgeometry", "--shell", self.wid).split())
         self.x, self.y = int(geometry["X"]), int(geometry["Y"])
         height = int(geometry["HEIGHT"])
         if int(geometry["WIDTH"]) != CLIENT_W:
             raise Failure("the main window is not 763 px wide")
         self.menu = height - CLIENT_H
-
-    def start(self, wrapper):
-        """Starts the program and waits until it shows its main window or exits."""
-        self.log = open(os.path.join(self.out, "game-%d.log" % int(time.time() * 1000)), "w")
-        self.proc = subprocess.Popen([*wrapper, os.path.join(self.folder, "jukugo-rakka")], cwd="/",
-                                     stdout=self.log, stderr=subprocess.STDOUT)
-        try:
-            wait_for("the main window or an exit", lambda: self.exited() or self.main_window(), timeout=30)
-        except Failure:
-            pass  # the caller says what is missing
 
     def said(self):
         """What the program has written to its log so far."""
@@ -394,6 +463,18 @@ class Game:
 
     def key(self, name):
         run("xdotool", "key", "--clearmodifiers", name)
+
+    def choose(self, keys, done, tries=10):
+        """Chooses a menu command by its access keys, with the main window focused, until
+        done() gives a true value within a second of a try."""
+        for _ in range(tries):
+            run("xdotool", "windowfocus", "--sync", self.wid, check=False)
+            run("xdotool", "key", "--clearmodifiers", *keys)
+            try:
+                return wait_for("the menu command %s" % " ".join(keys), done, timeout=1)
+            except Failure:
+                pass
+        raise Failure("the menu command %s did nothing" % " ".join(keys))
 
     def menu_enabled(self, left, right):
         """Whether a menu-bar entry's text is drawn in full black, not greyed out."""

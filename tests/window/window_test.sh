@@ -14,37 +14,22 @@ mkdir -p "$out"
 rm -f "$out"/*.png
 
 work="$(mktemp -d)"
+source "$(dirname "${BASH_SOURCE[0]}")/private_xvfb.sh"
 cleanup() {
   [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "${xvfb_pid:-}" ] && { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; } || true
+  xvfb_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# A display number drawn at random rather than the lowest free one: a server that the
-# previous test has just stopped can still be taking down the sockets of that number.
-# Xvfb writes the number once it accepts clients, and exits at once when it is taken.
-for _ in $(seq 50); do
-  : >"$work/display"
-  Xvfb ":$((100 + RANDOM % 9900))" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
-    3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  [ -s "$work/display" ] && break
-  wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=
-done
-[ -s "$work/display" ] || { echo "FAIL: no free display for Xvfb" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+rm -f "$out/xvfb.log"
+xvfb_start "$out/xvfb.log" || { echo "FAIL: no private X server" >&2; exit 1; }
 export QT_QPA_PLATFORM=xcb
 export XDG_DATA_HOME="$work/share"
 
 fail() {
   echo "FAIL: $*" >&2
+  xvfb_state >&2
   import -window root "$out/failure.png" 2>/dev/null || true
   exit 1
 }
