@@ -1,20 +1,24 @@
 // Records a PulseAudio source (by default the monitor of the null sink "null") and prints,
 // for every sound it heard, when its first and last non-silent samples passed the sink,
-// on the steady clock that the game's own event log uses. Prints "ready" once recording,
-// and the sounds when the time is up.
+// on the steady clock that the game's own event log uses. Prints "ready" once recording
+// has settled, and the sounds when the time is up.
 //
 // The source runs at its sample rate, so sample k passed at base + k / rate. `base` is
-// the earliest that the samples read so far could have passed: the smallest over all
-// reads of (time of the read - samples read / rate), which leaves out how late this
-// process was scheduled to read them.
+// the earliest that the samples read could have passed: the smallest over the reads of
+// (time of the read - samples read / rate), which leaves out how late this process was
+// scheduled to read them. The reads of the first second are left out of it: a new
+// recording is first handed what the source had already buffered, all at once.
 // Usage: onset_recorder SECONDS [SOURCE [RAW_FILE]]   (PULSE_SERVER names the server)
+// SECONDS count from "ready"; SIGTERM or SIGINT ends the recording sooner.
 // RAW_FILE, when given, receives every sample recorded: mono, 16-bit little-endian.
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +31,9 @@ constexpr std::uint32_t kRate = 44100;
 constexpr int kFrames = 64;               // samples per read: 1.5 ms
 constexpr int kSilentAbove = 2;           // a sample of at most this magnitude is silence
 constexpr double kGapMs = 150;            // this much silence ends a sound
+
+std::atomic<bool> stopped{false};
+void Stop(int) { stopped = true; }
 
 double NowMs() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -42,6 +49,8 @@ int main(int argc, char** argv) {
   const double seconds = std::atof(argv[1]);
   const char* source = argc > 2 ? argv[2] : "null.monitor";
   std::FILE* raw = argc > 3 ? std::fopen(argv[3], "wb") : nullptr;
+  std::signal(SIGTERM, Stop);
+  std::signal(SIGINT, Stop);
   const pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, 1};
   pa_buffer_attr attr{};
   attr.maxlength = static_cast<std::uint32_t>(-1);
@@ -53,21 +62,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "onset_recorder: %s\n", pa_strerror(error));
     return 1;
   }
-  std::printf("ready\n");
-  std::fflush(stdout);
-
   struct Sound {
     std::int64_t first, last;  // sample numbers
     int peak;
   };
   std::vector<Sound> sounds;
   const auto gap = static_cast<std::int64_t>(kGapMs * kRate / 1000);
-  const double end = NowMs() + seconds * 1000;
+  const double settled = NowMs() + 1000;
+  const double end = settled + seconds * 1000;
+  bool ready = false;
   std::array<std::int16_t, kFrames> block{};
   std::int64_t read = 0;
   double base = 1e300;
   bool sounding = false;
-  while (NowMs() < end) {
+  while (NowMs() < end && !stopped) {
     if (pa_simple_read(rec, block.data(), sizeof block, &error) < 0) {
       std::fprintf(stderr, "onset_recorder: %s\n", pa_strerror(error));
       return 1;
@@ -84,7 +92,14 @@ int main(int argc, char** argv) {
         sounding = false;
       }
     }
-    base = std::min(base, NowMs() - static_cast<double>(read) * 1000.0 / kRate);
+    const double now = NowMs();
+    if (now < settled) continue;
+    if (!ready) {
+      std::printf("ready\n");
+      std::fflush(stdout);
+      ready = true;
+    }
+    base = std::min(base, now - static_cast<double>(read) * 1000.0 / kRate);
   }
   pa_simple_free(rec);
   if (raw) std::fclose(raw);

@@ -1,9 +1,11 @@
 // Starts a program and reports, from the X server's side, when its first top-level window
 // is mapped: the time from the fork to the MapNotify, the CPU the process used while it
 // then sat idle, and its peak resident memory. Prints one line of key=value pairs.
-// Usage: window_watch SETTLE_SECONDS IDLE_SECONDS PROGRAM [ARGS...]   (DISPLAY must be set)
-// The idle CPU is measured over IDLE_SECONDS, starting SETTLE_SECONDS after the window
-// was shown (for the game: once its title animation has ended).
+// Usage: window_watch [--then COMMAND] SETTLE_SECONDS IDLE_SECONDS PROGRAM [ARGS...]
+// (DISPLAY must be set.) COMMAND, when given, runs through /bin/sh once the window is
+// shown (a player's part: answering a box, a click), and the settling starts when it has
+// ended. The idle CPU is measured over IDLE_SECONDS, starting SETTLE_SECONDS after that
+// (for the game: once its title animation has ended).
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -39,8 +41,14 @@ long CpuTicks(pid_t pid) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char* then = nullptr;
+  if (argc > 2 && std::string(argv[1]) == "--then") {
+    then = argv[2];
+    argv += 2;
+    argc -= 2;
+  }
   if (argc < 4) {
-    std::fprintf(stderr, "usage: window_watch SETTLE_SECONDS IDLE_SECONDS PROGRAM [ARGS...]\n");
+    std::fprintf(stderr, "usage: window_watch [--then COMMAND] SETTLE_SECONDS IDLE_SECONDS PROGRAM [ARGS...]\n");
     return 2;
   }
   const double settleSeconds = std::atof(argv[1]);
@@ -74,6 +82,11 @@ int main(int argc, char** argv) {
       }
     }
     std::free(ev);
+  }
+
+  if (then && shownMs >= 0 && std::system(then) != 0) {
+    std::fprintf(stderr, "window_watch: %s failed\n", then);
+    shownMs = -1;
   }
 
   // Let start-up finish, then measure what the idle window costs.

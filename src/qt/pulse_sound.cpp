@@ -16,10 +16,6 @@ namespace {
 
 using qtfront::SoundClip;
 
-// The stream's buffer: long enough that the server asks for data a few times a second,
-// short enough that a cut sound stops at once.
-constexpr pa_usec_t kBufferUsec = 100000;
-
 pa_sample_format_t ToPulse(ui::SampleFormat f) {
   switch (f) {
     case ui::SampleFormat::U8: return PA_SAMPLE_U8;
@@ -98,13 +94,10 @@ class PulseOutput final : public qtfront::SoundOutput {
     stream_ = pa_stream_new(context_, "効果音", &spec, &map);
     if (stream_) {
       pa_stream_set_write_callback(stream_, &PulseOutput::Write, this);
-      pa_buffer_attr attr;
-      attr.maxlength = static_cast<std::uint32_t>(-1);
-      attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kBufferUsec, &spec));
-      attr.prebuf = static_cast<std::uint32_t>(-1);
-      attr.minreq = static_cast<std::uint32_t>(-1);
-      attr.fragsize = static_cast<std::uint32_t>(-1);
-      if (pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0) StopLocked();
+      // The server's own buffer sizes, as every player of event sounds takes them: a
+      // short sound goes over whole at once, and the server starts a new stream at once
+      // however far ahead its device was filled, and drops a cut one at once.
+      if (pa_stream_connect_playback(stream_, nullptr, nullptr, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0) StopLocked();
     }
     if (!stream_) CloseFile();
     pa_threaded_mainloop_unlock(loop_);

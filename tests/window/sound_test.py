@@ -46,7 +46,11 @@ def in_a_folder_named_in_cp932_every_sound_plays_its_own_file_whole(program, out
             with driver.Game(folder, out) as game:
                 resume_and_land(game)
                 driver.wait_for("two sounds heard", lambda: recording.ended_sounds() >= 2, timeout=10)
-            sounds = driver.heard(recording.stop(), os.path.join(folder, "data"))
+            samples = recording.stop()
+        # Kept for a look at what was heard when the test fails (raw: mono s16le, 44.1 kHz).
+        with open(os.path.join(out, "heard.raw"), "wb") as f:
+            f.write(samples.tobytes())
+        sounds = driver.heard(samples, os.path.join(folder, "data"))
         driver.expect(len(sounds) == 2, "heard %r, not the bonus sound and a landing sound" % sounds)
         (first, first_at, first_whole), (second, second_at, second_whole) = sounds
         driver.expect(first == "bonus2.wav", "the click played %r, not the bonus sound" % first)
@@ -75,7 +79,7 @@ def main(argv):
     program, out = argv[1], argv[2]
     driver.empty_folder(out)
     failed = 0
-    with driver.x_server():
+    with driver.x_server(out):
         os.environ["XDG_DATA_HOME"] = tempfile.mkdtemp(prefix="jukugo-share-")
         try:
             for scenario in (in_a_folder_named_in_cp932_every_sound_plays_its_own_file_whole,

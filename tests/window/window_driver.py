@@ -318,12 +318,14 @@ def sound_server():
 
 class Recording:
     """What the null sink of the sound_server plays, recorded from its start until
-    stop(), mono, 16-bit, 44.1 kHz."""
+    stop(), mono, 16-bit, 44.1 kHz. The recording asks for 2 ms blocks: the server
+    mixes a new sound into what its sink has already played ahead, and a monitor that
+    has passed that on loses the start of the sound that was mixed in, up to a block."""
 
     def __init__(self):
         self.file = tempfile.NamedTemporaryFile(prefix="jukugo-heard-", suffix=".raw")
         self.proc = subprocess.Popen(["parec", "--raw", "--format=s16le", "--rate=44100", "--channels=1",
-                                      "--latency-msec=20", "-d", "null.monitor"], stdout=self.file,
+                                      "--latency-msec=2", "-d", "null.monitor"], stdout=self.file,
                                      stderr=subprocess.DEVNULL)
 
     def so_far(self):
