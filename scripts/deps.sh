@@ -23,7 +23,7 @@ package=(
 # The tests, the sanitizer and fuzzing tool chain, the benchmarks and checking the package.
 check=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-apps x11-utils imagemagick libxcb1-dev
+  xvfb xdotool x11-apps x11-utils imagemagick libxcb1-dev libxcb-damage0-dev
   weston
   pulseaudio pulseaudio-utils
   desktop-file-utils appstream python3

@@ -1,6 +1,8 @@
 // Starts a program and reports, from the X server's side, when its first top-level window
-// is mapped: the time from the fork to the MapNotify, the CPU the process used while it
-// then sat idle, and its peak resident memory. Prints one line of key=value pairs.
+// is mapped and when something is first drawn into it: the time from the fork to the
+// MapNotify and to the first damage inside the window's rectangle (the X server reports
+// every drawing to the screen), the CPU the process used while it then sat idle, and its
+// peak resident memory. Prints one line of key=value pairs.
 // Usage: window_watch [--then COMMAND] SETTLE_SECONDS IDLE_SECONDS PROGRAM [ARGS...]
 // (DISPLAY must be set.) COMMAND, when given, runs through /bin/sh once the window is
 // shown (a player's part: answering a box, a click), and the settling starts when it has
@@ -10,6 +12,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -61,6 +64,15 @@ int main(int argc, char** argv) {
   xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(conn)).data;
   const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
   xcb_change_window_attributes(conn, screen->root, XCB_CW_EVENT_MASK, &mask);
+  // Damage of the root window covers whatever is drawn anywhere on the screen.
+  const xcb_query_extension_reply_t* damage = xcb_get_extension_data(conn, &xcb_damage_id);
+  if (!damage || !damage->present) {
+    std::fprintf(stderr, "window_watch: the X server has no DAMAGE extension\n");
+    return 1;
+  }
+  std::free(xcb_damage_query_version_reply(conn, xcb_damage_query_version(conn, 1, 1), nullptr));
+  const xcb_damage_damage_t screenDamage = xcb_generate_id(conn);
+  xcb_damage_create(conn, screenDamage, screen->root, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
   xcb_flush(conn);
 
   const auto start = std::chrono::steady_clock::now();
@@ -70,19 +82,36 @@ int main(int argc, char** argv) {
     _exit(127);
   }
 
-  double shownMs = -1;
-  while (xcb_generic_event_t* ev = xcb_wait_for_event(conn)) {
+  double shownMs = -1, paintedMs = -1;
+  xcb_window_t window = XCB_NONE;
+  int16_t left = 0, top = 0;
+  uint16_t width = 0, height = 0;
+  while (paintedMs < 0) {
+    xcb_generic_event_t* ev = xcb_wait_for_event(conn);
+    if (!ev) break;
     const uint8_t type = ev->response_type & 0x7F;
-    if (type == XCB_MAP_NOTIFY) {
+    const double now = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (type == XCB_MAP_NOTIFY && window == XCB_NONE) {
       auto* map = reinterpret_cast<xcb_map_notify_event_t*>(ev);
       if (!map->override_redirect) {
-        shownMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        std::free(ev);
-        break;
+        shownMs = now;
+        window = map->window;
+        xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(conn, xcb_get_geometry(conn, window), nullptr);
+        if (g) {
+          left = g->x, top = g->y, width = g->width, height = g->height;
+          std::free(g);
+        }
       }
+    } else if (type == damage->first_event + XCB_DAMAGE_NOTIFY && window != XCB_NONE) {
+      auto* d = reinterpret_cast<xcb_damage_notify_event_t*>(ev);
+      const bool inside = d->area.x + d->geometry.x < left + width && d->area.x + d->geometry.x + d->area.width > left &&
+                          d->area.y + d->geometry.y < top + height && d->area.y + d->geometry.y + d->area.height > top;
+      if (inside) paintedMs = now;
     }
     std::free(ev);
   }
+  xcb_damage_destroy(conn, screenDamage);
+  xcb_flush(conn);
 
   if (then && shownMs >= 0 && std::system(then) != 0) {
     std::fprintf(stderr, "window_watch: %s failed\n", then);
@@ -102,6 +131,7 @@ int main(int argc, char** argv) {
   xcb_disconnect(conn);
 
   const double idleCpuMs = (after - before) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
-  std::printf("shown_ms=%.1f idle_cpu_ms=%.1f peak_rss_kb=%ld\n", shownMs, idleCpuMs, usage.ru_maxrss);
+  std::printf("shown_ms=%.1f painted_ms=%.1f idle_cpu_ms=%.1f peak_rss_kb=%ld\n", shownMs, paintedMs, idleCpuMs,
+              usage.ru_maxrss);
   return shownMs < 0 ? 1 : 0;
 }

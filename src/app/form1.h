@@ -160,9 +160,13 @@ class TForm1 : public ui::Form, public game::GameState {
   ui::MenuItem N2{"N2", u"-"};
   ui::MenuItem About1{"About1", u"バージョン情報(&V)"};
 
-  TForm2 Form2;
+  // The About window, made when it is first opened: measuring its texts loads fonts
+  // that nothing on the main window uses, so none of it is on the way to the first paint.
+  TForm2& Form2();
 
  private:
+  std::unique_ptr<TForm2> form2_;
+
   void CreateSprites();
   void WireEvents();
   // Centres sprite i's character on its block: left by the measured width, top 7 below.

@@ -95,12 +95,12 @@ TEST(StartUp, TheLayoutsPicturesTheSpritesAndTheAboutWindowCarryTheirTwiceSizeTw
   s.Run();
   TForm1& f = *s.form;
   const ui::Image* withTwins[] = {&f.ImgTofu0, &f.ImgIta,          &f.ImgHisan,          &f.ImgClear,
-                                  &f.ImgRogo,  f.TofuImg[0].get(), f.TofuImg[3].get(), &f.Form2.ImageRogo,
-                                  &f.Form2.Image1};
+                                  &f.ImgRogo,  f.TofuImg[0].get(), f.TofuImg[3].get(), &f.Form2().ImageRogo,
+                                  &f.Form2().Image1};
   // Only a screen of more than one device pixel per pixel has any use for a twin. The
   // icon's is there already: the window system takes both sizes when the window opens.
   for (const ui::Image* img : withTwins) {
-    if (img != &f.Form2.Image1) {
+    if (img != &f.Form2().Image1) {
       EXPECT_FALSE(img->GetPicture().TwiceDecoded()) << img->Name;
     }
   }
