@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Regenerates every table of figures in README.md: start-up, question bank, play, save
-# faults, the long soak and the long fuzzing runs. Run after scripts/build.sh; the
+# Regenerates every table of figures in README.md: start-up, question bank, play, sounds,
+# save faults, the long soak and the long fuzzing runs. Run after scripts/build.sh; the
 # fuzzing needs the asan preset, which is built here when it is missing.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -8,6 +8,7 @@ root="$(dirname "$here")"
 bash "$here/startup.sh"
 bash "$here/bank.sh"
 bash "$here/play.sh"
+bash "$here/sound.sh"
 bash "$here/faults.sh"
 bash "$here/soak.sh"
 if [ ! -x "$root/build-asan/tests/fuzz_record" ]; then

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-up figures of the real program against a bare Qt window, under Xvfb: time from
-# process start until the window is mapped and peak memory, for the title screen and for
+# process start until the window is mapped and until its first frame is drawn into it,
+# and peak memory, for the title screen and for
 # a resumed game once its first question has fallen and its first sound has played (into
 # a private PulseAudio's null sink), and the CPU the title screen uses while it idles.
 # The three are run in turn, round after round, so that the machine's load falls alike
@@ -41,13 +42,16 @@ median() {  # file, key
 ratio() { awk "BEGIN {printf \"%.2f\", $1/$2}"; }
 mb() { awk "BEGIN {printf \"%.1f\", $1/1024}"; }
 t_ms=$(median "$work/title.txt" shown_ms); b_ms=$(median "$work/bare.txt" shown_ms); r_ms=$(median "$work/resumed.txt" shown_ms)
+t_paint=$(median "$work/title.txt" painted_ms); b_paint=$(median "$work/bare.txt" painted_ms)
+r_paint=$(median "$work/resumed.txt" painted_ms)
 t_kb=$(median "$work/title.txt" peak_rss_kb); b_kb=$(median "$work/bare.txt" peak_rss_kb); r_kb=$(median "$work/resumed.txt" peak_rss_kb)
 t_idle=$(median "$work/title.txt" idle_cpu_ms)
 table=$(cat <<TABLE
-| figure (median of $runs rounds, $(nproc) cores, Xvfb; load $(cut -d' ' -f1-3 /proc/loadavg)) | game | bare Qt window | ratio | goal |
+| figure (median of $runs rounds, $(nproc) cores, Xvfb; load $(cut -d' ' -f1-3 /proc/loadavg) at the end) | game | bare Qt window | ratio | goal |
 |---|---|---|---|---|
-| process start until the window is shown | ${t_ms} ms | ${b_ms} ms | $(ratio "$t_ms" "$b_ms") | ≤ 1.2 |
-| the same with a saved game to resume | ${r_ms} ms | | $(ratio "$r_ms" "$b_ms") | ≤ 1.2 |
+| process start until the window is mapped | ${t_ms} ms | ${b_ms} ms | $(ratio "$t_ms" "$b_ms") | ≤ 1.2 |
+| process start until the first frame is drawn into it | ${t_paint} ms | ${b_paint} ms | $(ratio "$t_paint" "$b_paint") | ≤ 1.2 |
+| the same two with a saved game to resume | ${r_ms} ms, ${r_paint} ms | | $(ratio "$r_ms" "$b_ms"), $(ratio "$r_paint" "$b_paint") | ≤ 1.2 |
 | peak memory on the title screen | $(mb "$t_kb") MB | $(mb "$b_kb") MB | $(ratio "$t_kb" "$b_kb") | ≤ 1.2 |
 | peak memory of the resumed game, its first question fallen and its sounds played | $(mb "$r_kb") MB | | $(ratio "$r_kb" "$b_kb") | ≤ 1.2 |
 | CPU used on the title screen over 10 s | ${t_idle} ms | | | 0 |
