@@ -8,11 +8,13 @@
 # on each; each figure is the median of RUNS rounds, and each ratio compares medians.
 # Writes the table into README.md between the bench:startup markers and prints it.
 # Usage: bash bench/startup.sh [RUNS]   (after scripts/build.sh; about 25 s a round)
+# STARTUP_GAME=PROGRAM measures another build of the game (its sound module, if any, beside it).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 runs="${1:-9}"
 build="$root/build"
 watch="$build/bench/window_watch"
+game="${STARTUP_GAME:-$build/jukugo-rakka}"
 
 source "$root/bench/xvfb.sh"
 source "$root/bench/pulse.sh"
@@ -22,7 +24,8 @@ export QT_QPA_PLATFORM=xcb
 # saved in the middle of a bonus question of stage 3.
 for folder in title resumed; do
   mkdir -p "$work/$folder"
-  cp "$build/jukugo-rakka" "$build/jukugo-rakka-sound.so" "$root/追加問題.txt" "$root/作品について.txt" "$work/$folder/"
+  cp "$game" "$root/追加問題.txt" "$root/作品について.txt" "$work/$folder/"
+  if [ -e "$(dirname "$game")/jukugo-rakka-sound.so" ]; then cp "$(dirname "$game")/jukugo-rakka-sound.so" "$work/$folder/"; fi
   cp -r "$root/data" "$work/$folder/data"
 done
 python3 -c 'import sys; sys.path.insert(0, sys.argv[1]); import window_driver as d; d.write_bonus_question(sys.argv[2])' \
@@ -32,8 +35,7 @@ for _ in $(seq "$runs"); do
   # The title animation ends 2.75 s after the window shows; then the title screen idles.
   "$watch" 3.5 10 "$work/title/jukugo-rakka" >>"$work/title.txt" 2>/dev/null
   "$watch" 0.5 0 "$build/bench/bare_qt_window" >>"$work/bare.txt" 2>/dev/null
-  # The saved game was copied anew: the resumed one is never saved over it.
-  "$watch" --then "$root/bench/startup/resume_and_play.sh" 0 0 "$work/resumed/jukugo-rakka" >>"$work/resumed.txt" 2>/dev/null
+    "$watch" --then "$root/bench/startup/resume_and_play.sh" 0 0 "$work/resumed/jukugo-rakka" >>"$work/resumed.txt" 2>/dev/null
 done
 
 median() {  # file, key
