@@ -8,6 +8,7 @@
 // shown (a player's part: answering a box, a click), and the settling starts when it has
 // ended. The idle CPU is measured over IDLE_SECONDS, starting SETTLE_SECONDS after that
 // (for the game: once its title animation has ended).
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -82,13 +83,19 @@ int main(int argc, char** argv) {
     _exit(127);
   }
 
+  // Waits at most 30 s for both: a program that never shows or paints a window gets -1.
   double shownMs = -1, paintedMs = -1;
   xcb_window_t window = XCB_NONE;
-  int16_t left = 0, top = 0;
-  uint16_t width = 0, height = 0;
-  while (paintedMs < 0) {
-    xcb_generic_event_t* ev = xcb_wait_for_event(conn);
-    if (!ev) break;
+  int left = 0, top = 0, right = 0, bottom = 0;  // the window on the screen
+  const auto deadline = start + std::chrono::seconds(30);
+  while (paintedMs < 0 && std::chrono::steady_clock::now() < deadline) {
+    xcb_generic_event_t* ev = xcb_poll_for_event(conn);
+    if (!ev) {
+      if (xcb_connection_has_error(conn)) break;
+      pollfd ready{xcb_get_file_descriptor(conn), POLLIN, 0};
+      ::poll(&ready, 1, 100);
+      continue;
+    }
     const uint8_t type = ev->response_type & 0x7F;
     const double now = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (type == XCB_MAP_NOTIFY && window == XCB_NONE) {
@@ -96,17 +103,15 @@ int main(int argc, char** argv) {
       if (!map->override_redirect) {
         shownMs = now;
         window = map->window;
-        xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(conn, xcb_get_geometry(conn, window), nullptr);
-        if (g) {
-          left = g->x, top = g->y, width = g->width, height = g->height;
+        if (xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(conn, xcb_get_geometry(conn, window), nullptr)) {
+          left = g->x, top = g->y, right = g->x + g->width, bottom = g->y + g->height;
           std::free(g);
         }
       }
     } else if (type == damage->first_event + XCB_DAMAGE_NOTIFY && window != XCB_NONE) {
-      auto* d = reinterpret_cast<xcb_damage_notify_event_t*>(ev);
-      const bool inside = d->area.x + d->geometry.x < left + width && d->area.x + d->geometry.x + d->area.width > left &&
-                          d->area.y + d->geometry.y < top + height && d->area.y + d->geometry.y + d->area.height > top;
-      if (inside) paintedMs = now;
+      // The damaged area is given on the root window, that is on the screen.
+      const xcb_rectangle_t& a = reinterpret_cast<xcb_damage_notify_event_t*>(ev)->area;
+      if (a.x < right && a.x + a.width > left && a.y < bottom && a.y + a.height > top) paintedMs = now;
     }
     std::free(ev);
   }

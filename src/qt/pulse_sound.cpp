@@ -1,7 +1,7 @@
 // The game's sound module: plays wave files through the desktop's sound server with the
 // PulseAudio client library (PulseAudio itself, or PipeWire's PulseAudio service). It is
-// a shared object of its own, loaded only once the window shows, so that no part of the
-// sound stack lies on the way to the first paint, and it streams each file from its
+// a shared object of its own, loaded with the first sound, so that no part of the sound
+// stack lies on the way to the first paint, and it streams each file from its
 // descriptor, so that a sound costs a few blocks of memory whatever its length.
 #include <pulse/pulseaudio.h>
 #include <unistd.h>
@@ -64,7 +64,11 @@ class PulseOutput final : public qtfront::SoundOutput {
     }
     if (deadline) pa_threaded_mainloop_get_api(loop_)->time_free(deadline);
     const bool ready = context_ && pa_context_get_state(context_) == PA_CONTEXT_READY;
-    if (!ready) why = timedOut_ ? "the sound server did not answer" : context_ ? pa_strerror(pa_context_errno(context_)) : "out of memory";
+    if (!ready) {
+      why = timedOut_  ? "the sound server did not answer"
+            : context_ ? pa_strerror(pa_context_errno(context_))
+                       : "out of memory";
+    }
     pa_threaded_mainloop_unlock(loop_);
     if (!ready) Disconnect();
     return ready;
@@ -88,7 +92,8 @@ class PulseOutput final : public qtfront::SoundOutput {
     fd_ = clip.Fd;
     next_ = clip.Format.DataOffset;
     end_ = clip.Format.DataOffset + clip.Format.DataBytes;
-    const pa_sample_spec spec{ToPulse(clip.Format.Format), clip.Format.Rate, static_cast<std::uint8_t>(clip.Format.Channels)};
+    const pa_sample_spec spec{ToPulse(clip.Format.Format), clip.Format.Rate,
+                              static_cast<std::uint8_t>(clip.Format.Channels)};
     pa_channel_map map;
     pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_WAVEEX);
     stream_ = pa_stream_new(context_, "効果音", &spec, &map);
@@ -97,7 +102,9 @@ class PulseOutput final : public qtfront::SoundOutput {
       // The server's own buffer sizes, as every player of event sounds takes them: a
       // short sound goes over whole at once, and the server starts a new stream at once
       // however far ahead its device was filled, and drops a cut one at once.
-      if (pa_stream_connect_playback(stream_, nullptr, nullptr, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0) StopLocked();
+      if (pa_stream_connect_playback(stream_, nullptr, nullptr, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0) {
+        StopLocked();
+      }
     }
     if (!stream_) CloseFile();
     pa_threaded_mainloop_unlock(loop_);

@@ -2,7 +2,6 @@
 // sound: the request is handed over and the call returns at once.
 #pragma once
 
-#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>

@@ -55,7 +55,8 @@ int WaveFormat::FrameBytes() const {
 }
 
 std::optional<WaveFormat> ParseWaveHead(std::span<const std::uint8_t> head, std::uint64_t fileSize) {
-  head = head.first(std::min({head.size(), kWaveHeadLimit, static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, SIZE_MAX))}));
+  head = head.first(std::min({head.size(), kWaveHeadLimit,
+                              static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, SIZE_MAX))}));
   if (head.size() < 12 || !Tag(head, 0, "RIFF") || !Tag(head, 8, "WAVE")) return std::nullopt;
 
   std::optional<WaveFormat> wave;

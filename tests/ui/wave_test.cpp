@@ -94,8 +94,10 @@ TEST(WaveHead, TakesTheSampleFormatsASoundServerPlaysAsTheyAre) {
       {"24-bit", With([](Layout& l) { l.bits = 24, l.claimed = 6, l.samples = 6; }), ui::SampleFormat::S24LE},
       {"32-bit", With([](Layout& l) { l.bits = 32; }), ui::SampleFormat::S32LE},
       {"32-bit float", With([](Layout& l) { l.tag = 3, l.rate = 48000, l.bits = 32; }), ui::SampleFormat::Float32LE},
-      {"extensible 16-bit", With([](Layout& l) { l.tag = 0xFFFE, l.channels = 2, l.subTag = 1; }), ui::SampleFormat::S16LE},
-      {"extensible float", With([](Layout& l) { l.tag = 0xFFFE, l.bits = 32, l.subTag = 3; }), ui::SampleFormat::Float32LE},
+      {"extensible 16-bit", With([](Layout& l) { l.tag = 0xFFFE, l.channels = 2, l.subTag = 1; }),
+       ui::SampleFormat::S16LE},
+      {"extensible float", With([](Layout& l) { l.tag = 0xFFFE, l.bits = 32, l.subTag = 3; }),
+       ui::SampleFormat::Float32LE},
   };
   for (const Row& r : rows) {
     const auto wave = Parse(Wave(r.layout));
