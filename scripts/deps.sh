@@ -21,11 +21,14 @@ package=(
 )
 
 # The tests, the sanitizer and fuzzing tool chain, the benchmarks and checking the package.
+# The window tests read the game's windows as a screen reader does: a private session bus,
+# the accessibility bus and the system Python's AT-SPI bindings.
 check=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-apps x11-utils imagemagick libxcb1-dev libxcb-damage0-dev
   weston
   pulseaudio pulseaudio-utils
+  dbus-daemon dbus-bin at-spi2-core gir1.2-atspi-2.0 python3-gi
   desktop-file-utils appstream python3
   clang libclang-rt-14-dev
   lintian

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include "app/form1.h"
 #include "bank/added_questions.h"
@@ -76,6 +77,10 @@ BENCHMARK(BM_RepaintLongestAddedTexts)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The game played here notes its misses like any game; they go to a folder of the
+  // benchmark's own, never to the data folder of whoever runs it.
+  QTemporaryDir share;
+  qputenv("XDG_DATA_HOME", share.path().toUtf8());
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

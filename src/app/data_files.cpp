@@ -77,4 +77,5 @@ void TForm1::OpenDocumentAt(const std::string& path) {
 
 void TForm1::ShowHeldNotices() {
   for (const std::u16string& notice : std::exchange(HeldNotices, {})) Env.ShowMessage(notice);
+  TellMissedIdiomsTrouble();
 }

@@ -15,6 +15,8 @@ namespace app::files {
 inline constexpr std::string_view TomeiCur = "data/tomei.cur";  // the see-through play pointer
 inline constexpr std::string_view Record = "data/record1.dat";
 inline constexpr std::string_view TuikaIni = "data/TuikaMondai.ini";
+// The notebook of the idioms the player missed, beside the saved game.
+inline constexpr std::string_view MissedIdioms = "data/まちがえた熟語.txt";
 inline constexpr std::string_view TuikaText = "追加問題.txt";
 inline constexpr std::string_view HelpText = "作品について.txt";
 // Written into the program folder by an installation (a package or `cmake --install`),

@@ -4,14 +4,20 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/form2.h"
+#include "app/missed_idioms_notebook.h"
 #include "game/game_state.h"
 #include "ui/form.h"
 #include "ui/platform.h"
+
+namespace app {
+class MissedIdiomsWindow;
+}
 
 class TForm1 : public ui::Form, public game::GameState {
  public:
@@ -80,6 +86,17 @@ class TForm1 : public ui::Form, public game::GameState {
   bool SaveGame();
   void Save1Click();
   void FormCloseQuery(bool& CanClose);
+
+  // The notebook of missed idioms, an addition of our own beside the game's menu.
+  // Start-up: where the notebook lives, and what cut-short writes of it left behind.
+  void PrepareMissedIdioms();
+  // At the verdict of a crash, a block off the board or a wrong order: the idiom, with
+  // the meaning and reading shown, goes to the top of the notebook. Nothing is shown.
+  void NoteMissedIdiom();
+  // What the notebook's file could not take; told with the held notices, at a pause or a
+  // stage's end, and in the notebook's window at once.
+  void TellMissedIdiomsTrouble();
+  void MissedIdiomsClick();
 
   // Status labels.
   void ShowScore();
@@ -159,10 +176,17 @@ class TForm1 : public ui::Form, public game::GameState {
   ui::MenuItem Help2{"Help2", u"ヘルプ(&H)"};
   ui::MenuItem N2{"N2", u"-"};
   ui::MenuItem About1{"About1", u"バージョン情報(&V)"};
+  // In G1, after H1; enabled exactly when A1 is.
+  ui::MenuItem MissedIdiomsItem{"MissedIdiomsItem", u"まちがえた熟語(&M)"};
 
   // The About window, made when it is first opened: measuring its texts loads fonts
   // that nothing on the main window uses, so none of it is on the way to the first paint.
   TForm2& Form2();
+
+  app::MissedIdiomsNotebook MissedIdioms;
+  // Shows the notebook's window modally; the front end sets it. Without it the menu item
+  // only writes the notes that wait.
+  std::function<void(app::MissedIdiomsWindow&)> ShowMissedIdiomsWindow;
 
  private:
   std::unique_ptr<TForm2> form2_;
@@ -198,5 +222,7 @@ class TForm1 : public ui::Form, public game::GameState {
   // it is kept aside under a name of its own, and the player is told.
   bool RecordUnreadable = false;
   void ShowWriteError(const std::string& path, const std::string& reason);
+  // The player's file could not be read and now goes by the name keptAs.
+  void ShowKeptAside(const std::string& path, const std::string& keptAs);
   void TitleScreenLabels();
 };

@@ -25,6 +25,7 @@ void TForm1::FormCreate() {
   // The added-questions file is written by the game only as the player's own copy; beside
   // the program it is the player's alone.
   if (UserPath != AppPath) ui::RemoveStaleTemporaries(UserFilePath(app::files::TuikaText));
+  PrepareMissedIdioms();
   // A missing pointer file leaves cursor 1 as the default arrow; nothing is said.
   Env.LoadCursorFile(DataPath(app::files::TomeiCur));
   ReadRecordFile();

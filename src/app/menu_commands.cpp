@@ -14,7 +14,10 @@ void TForm1::ShowLevel(int level) {
   SetTofuWidth(level == 0 ? 40 : 48);
 }
 
-void TForm1::EnableOffPlayMenus(bool on) { A1.Enabled = Help1.Enabled = N3.Enabled = N4.Enabled = on; }
+void TForm1::EnableOffPlayMenus(bool on) {
+  A1.Enabled = Help1.Enabled = N3.Enabled = N4.Enabled = on;
+  MissedIdiomsItem.Enabled = on;
+}
 
 void TForm1::SwitchLevel(int level) {
   if ((level == 0 ? N3 : N4).Checked) return;

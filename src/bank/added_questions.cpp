@@ -264,26 +264,41 @@ std::u16string_view CapText(std::u16string_view text) {
 }
 
 // Walks the text's groups and hands every complete group with a 4-unit idiom to onGroup.
+// *leftOut tells whether text outside those groups, or cut off inside them, was passed by.
 template <typename OnGroup>
-Walk WalkGroups(Source& source, const Layout& layout, std::uint64_t maxBytes, OnGroup onGroup) {
+Walk WalkGroups(Source& source, const Layout& layout, std::uint64_t maxBytes, OnGroup onGroup, bool* leftOut) {
   Decoder decoder(layout.encoding);
   LineSplitter lines;
   std::size_t lineNo = 0;
   bool idiomOk = false;
+  bool groupHasText = false;  // a line of the group so far is not blank
+  *leftOut = false;
   std::u16string idiom, meaning;
+  // The kept part of a meaning or reading; a shorter one than the line leaves text out.
+  auto capped = [&](std::u16string_view line, std::size_t total) {
+    std::u16string_view kept = CapText(line);
+    if (kept.size() != total) *leftOut = true;
+    return kept;
+  };
   auto onLine = [&](std::u16string_view line, std::size_t total) {
     const std::size_t n = lineNo++;
     if (n < kHeaderLines) return;
-    switch ((n - kHeaderLines) % kGroupLines) {
+    const std::size_t place = (n - kHeaderLines) % kGroupLines;
+    groupHasText = (place != 0 && groupHasText) || total > 0;
+    switch (place) {
       case 0:
         idiomOk = total == 4;
         if (idiomOk) idiom.assign(line);
         break;
       case 1:
-        if (idiomOk) meaning.assign(CapText(line));
+        if (idiomOk) meaning.assign(capped(line, total));
         break;
       default:
-        if (idiomOk) onGroup(std::u16string_view(idiom), std::u16string_view(meaning), CapText(line));
+        if (idiomOk) {
+          onGroup(std::u16string_view(idiom), std::u16string_view(meaning), capped(line, total));
+        } else if (groupHasText) {
+          *leftOut = true;
+        }
         break;
     }
   };
@@ -301,6 +316,8 @@ Walk WalkGroups(Source& source, const Layout& layout, std::uint64_t maxBytes, On
   decoder.Finish(units);
   lines.Feed(units, onLine);
   lines.Finish(onLine);
+  // A last group of one or two lines is dropped, with whatever text it holds.
+  if (lineNo > kHeaderLines && (lineNo - kHeaderLines) % kGroupLines != 0 && groupHasText) *leftOut = true;
   return Walk::Done;
 }
 
@@ -311,25 +328,33 @@ std::optional<AddedQuestions> Load(Source& source, std::uint64_t maxBytes, Walk&
   auto layout = DetectLayout(source, maxBytes, status);
   if (!layout) return std::nullopt;
   std::size_t groups = 0, imiUnits = 0, yomiUnits = 0;
-  status = WalkGroups(source, *layout, maxBytes,
-                      [&](std::u16string_view, std::u16string_view imi, std::u16string_view yomi) {
-                        ++groups;
-                        imiUnits += imi.size();
-                        yomiUnits += yomi.size();
-                      });
+  bool leftOut = false;
+  status = WalkGroups(
+      source, *layout, maxBytes,
+      [&](std::u16string_view, std::u16string_view imi, std::u16string_view yomi) {
+        ++groups;
+        imiUnits += imi.size();
+        yomiUnits += yomi.size();
+      },
+      &leftOut);
   if (status != Walk::Done) return std::nullopt;
   AddedQuestions out;
+  out.TextLeftOut = leftOut;
   if (groups == 0) return out;
   out.Jukugo.reserve(groups, groups * 4);
   out.Imi.reserve(groups, imiUnits);
   out.Yomi.reserve(groups, yomiUnits);
-  status = WalkGroups(source, *layout, maxBytes,
-                      [&](std::u16string_view jukugo, std::u16string_view imi, std::u16string_view yomi) {
-                        out.Jukugo.push_back(jukugo);
-                        out.Imi.push_back(imi);
-                        out.Yomi.push_back(yomi);
-                      });
+  status = WalkGroups(
+      source, *layout, maxBytes,
+      [&](std::u16string_view jukugo, std::u16string_view imi, std::u16string_view yomi) {
+        out.Jukugo.push_back(jukugo);
+        out.Imi.push_back(imi);
+        out.Yomi.push_back(yomi);
+      },
+      &leftOut);
   if (status != Walk::Done) return std::nullopt;
+  // The file may have changed between the two walks; the text as filled is what counts.
+  out.TextLeftOut = leftOut;
   return out;
 }
 

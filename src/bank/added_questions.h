@@ -15,6 +15,10 @@ struct AddedQuestions {
   ui::TextList Jukugo;
   ui::TextList Imi;
   ui::TextList Yomi;
+  // Some line after the header that holds text went into no question, or went in
+  // shortened: the questions written back alone would lose it. Blank lines outside the
+  // groups are not text.
+  bool TextLeftOut = false;
 };
 
 // A meaning or reading is kept to the whole characters whose UTF-8 form fits this many

@@ -1,5 +1,6 @@
 #include "qt/qt_platform.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -46,6 +47,13 @@ std::string ProgramPath() {
   }
 }
 
+// A box belongs to the window in front: the main window, or a modal window of the game
+// open over it, so that the desktop keeps the box above that window.
+QWidget* BoxOwner(QWidget* mainWindow) {
+  if (QWidget* front = QApplication::activeModalWidget()) return front;
+  return mainWindow;
+}
+
 }  // namespace
 
 QtPlatform::QtPlatform()
@@ -76,7 +84,7 @@ std::optional<ui::Picture> QtPlatform::LoadPicture(const std::string& path) {
 ui::ModalResult QtPlatform::MessageDlg(std::u16string_view text, ui::MsgButtons buttons) {
   if (beforeModal_) beforeModal_();
   QMessageBox box(QMessageBox::Question, QStringLiteral("確認"), ToQString(text).replace(QChar(QChar::LineSeparator), u'\n'),
-                  QMessageBox::NoButton, window_);
+                  QMessageBox::NoButton, BoxOwner(window_));
   QPushButton* yes = box.addButton(QStringLiteral("はい"), QMessageBox::YesRole);
   QPushButton* no = box.addButton(QStringLiteral("いいえ"), QMessageBox::NoRole);
   QPushButton* cancel = nullptr;
@@ -95,7 +103,8 @@ ui::ModalResult QtPlatform::MessageDlg(std::u16string_view text, ui::MsgButtons 
 void QtPlatform::ShowMessage(std::u16string_view text) {
   if (beforeModal_) beforeModal_();
   QMessageBox box(QMessageBox::NoIcon, title_,
-                  ToQString(text).replace(QChar(QChar::LineSeparator), u'\n'), QMessageBox::NoButton, window_);
+                  ToQString(text).replace(QChar(QChar::LineSeparator), u'\n'), QMessageBox::NoButton,
+                  BoxOwner(window_));
   QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
   box.setDefaultButton(ok);
   box.setEscapeButton(ok);

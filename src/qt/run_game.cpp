@@ -8,6 +8,7 @@
 #include "app/form1.h"
 #include "qt/form_painter.h"
 #include "qt/game_window.h"
+#include "qt/missed_idioms_dialog.h"
 
 namespace qtfront {
 
@@ -22,6 +23,7 @@ int RunGame(QtPlatform& platform) {
   TForm1 form(platform);
   GameWindow window(form);
   platform.Attach(&window, window.Area(), [&window] { window.Sync(true); });
+  AttachMissedIdiomsWindow(form, window);
 
   form.FormCreate();
   if (!form.Icon.Empty()) {

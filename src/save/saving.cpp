@@ -15,6 +15,11 @@ void TForm1::ShowWriteError(const std::string& path, const std::string& reason) 
   Env.ShowMessage(u"「" + ui::Utf8ToUtf16Lossy(path) + u"」に保存できませんでした。\r" + ui::Utf8ToUtf16Lossy(reason));
 }
 
+void TForm1::ShowKeptAside(const std::string& path, const std::string& keptAs) {
+  Env.ShowMessage(u"「" + ui::Utf8ToUtf16Lossy(path) + u"」を読み込めなかったため、\r「" + ui::Utf8ToUtf16Lossy(keptAs) +
+                  u"」として残しました。");
+}
+
 bool TForm1::WriteRecordFile() {
   const std::string path = UserFilePath(app::files::Record);
   const auto image = save::PackSaveRec(SaveRec);
@@ -27,10 +32,7 @@ bool TForm1::WriteRecordFile() {
       return false;
     }
     RecordUnreadable = false;
-    if (!keptAs.empty()) {
-      Env.ShowMessage(u"「" + ui::Utf8ToUtf16Lossy(path) + u"」を読み込めなかったため、\r「" + ui::Utf8ToUtf16Lossy(keptAs) +
-                      u"」として残しました。");
-    }
+    if (!keptAs.empty()) ShowKeptAside(path, keptAs);
   }
   if (!ui::WriteFileAtomically(path, std::string(image.begin(), image.end()), &error)) {
     ShowWriteError(path, error);

@@ -1,11 +1,13 @@
 // Fuzz target: the added-questions loader on any bytes, in every encoding it recognises.
 // Every accepted idiom is four UTF-16 units, the three lists stay parallel, no kept text
-// holds a lone surrogate, and no meaning or reading is longer than a saved game holds.
+// holds a lone surrogate, no meaning or reading is longer than a saved game holds, and the
+// questions written as a notebook of missed idioms read back as themselves.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 #include "bank/added_questions.h"
+#include "bank/missed_idioms.h"
 #include "ui/utf8.h"
 
 namespace {
@@ -28,5 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckText(q.Imi[k], bank::kTextMaxUtf8Bytes);
     CheckText(q.Yomi[k], bank::kTextMaxUtf8Bytes);
   }
+  const auto entries = bank::MissedIdiomsFrom(q);
+  const auto back = bank::ParseAddedQuestions(bank::MissedIdiomsText(entries));
+  if (back.TextLeftOut || bank::MissedIdiomsFrom(back) != entries) std::abort();
   return 0;
 }

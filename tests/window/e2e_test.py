@@ -15,9 +15,10 @@ import sys
 import tempfile
 import time
 
-from window_driver import (NAVY, Failure, Game, board_crop, board_left, close_request, empty_folder, expect, falling_block,
-                           keep_screenshot, play_and_save, program_folder, read_record, run, save_and_quit, settled,
-                           start_question, title_screen, verdict, wait_for, x_server)
+from window_driver import (NAVY, Failure, Game, Screen, accessibility_bus, accessible, board_crop, board_left,
+                           close_request, empty_folder, expect, falling_block, keep_screenshot, play_and_save,
+                           program_folder, read_record, run, save_and_quit, settled, start_question, title_screen,
+                           verdict, wait_for, x_server)
 
 # The built game, its test twin whose first draw is the pool's last entry, and the
 # folder for logs and screenshots.
@@ -275,6 +276,68 @@ def scenario_a_late_cannot_open_notice_waits_for_the_pause(build):
     shutil.rmtree(opener_dir)
 
 
+def notebook_groups(folder):
+    """The (idiom, meaning, reading) groups of the notebook file, after its 15-line header;
+    None while there is no such file."""
+    path = os.path.join(folder, "data", "まちがえた熟語.txt")
+    if not os.path.exists(path):
+        return None
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")[15:-1]
+    return [tuple(lines[k:k + 3]) for k in range(0, len(lines) - len(lines) % 3, 3)]
+
+
+def scenario_missed_idiom_notebook(build):
+    """A block let fall beside the board on purpose is noted; the notebook's window, opened
+    from the menu by its access keys, shows the idiom to a screen reader and on screen;
+    覚えた takes it out of the file; Esc closes the window."""
+    folder = program_folder(build.game, "一期一会\r\n一生に一度だけの機会\r\nいちごいちえ\r\n", exe=build.twin)
+    with accessibility_bus(), Game(folder, build.out) as game:
+        game.move(400, 300)
+        title_screen(game)
+        block = start_question(game)
+        # The board as far from the block as the window allows.
+        game.move(60 if block["left"] >= 382 else 700, 300)
+        noted = wait_for("the miss in the notebook", lambda: notebook_groups(folder), timeout=30)
+        expect(noted == [("一期一会", "一生に一度だけの機会", "いちごいちえ")], "the notebook holds %r" % noted)
+
+        game.click(3, 400, 300)  # the pause, which lets the menu item be chosen
+        wait_for("the menu to come back", lambda: game.menu_enabled(78, 150))
+        window = game.choose(["alt+g", "m"], lambda: game.box("^まちがえた熟語$"))
+
+        def entry():
+            for a in accessible():
+                if a.role == "list item" and a.name.startswith("一期一会"):
+                    return a
+            return None
+        item = wait_for("the idiom as a screen reader finds it", entry)
+        expect("いちごいちえ" in item.name and "一生に一度だけの機会" in item.name, "the entry reads %r" % item.name)
+        # On screen: the idiom's white ink on the list, where the entry is.
+        shot = Screen((0, 0))
+        white = sum(1 for y in range(item.y, item.y + item.height) for x in range(item.x, item.x + item.width // 2)
+                    if min(shot.at(x, y)) > 200)
+        expect(white > 150, "the idiom is not drawn in its entry (%d white pixels)" % white)
+        keep_screenshot(build.out, "notebook-window")
+
+        remembered = [a for a in accessible() if a.role == "push button" and a.name == "覚えた"]
+        expect(len(remembered) == 1, "no 覚えた button: %r" % remembered)
+        b = remembered[0]
+        game.click(1, b.x + b.width // 2 - game.x, b.y + b.height // 2 - game.y - game.menu)
+        wait_for("the idiom out of the file", lambda: notebook_groups(folder) == [])
+        wait_for("the window to say the notebook is empty",
+                 lambda: any(a.name == "まちがえた熟語はまだありません。" for a in accessible()))
+
+        game.key("Escape")
+        wait_for("the window to close", lambda: game.box("^まちがえた熟語$") is None)
+        expect(window != game.wid and not game.exited(), "the game went with the window")
+        game.key("Escape")
+        wait_for("the save question", lambda: game.box("^確認$"))
+        game.key("Tab")
+        game.key("space")
+        wait_for("the program to exit", game.exited)
+    shutil.rmtree(folder)
+
+
 def main(argv):
     build = Build(*argv[1:4])
     empty_folder(build.out)
@@ -284,7 +347,7 @@ def main(argv):
         for scenario in (scenario_play_save_resume, scenario_added_question, scenario_size_limit,
                          scenario_added_question_from_a_linux_editor,
                          scenario_close_request_waits_for_the_save_question,
-                         scenario_a_late_cannot_open_notice_waits_for_the_pause):
+                         scenario_a_late_cannot_open_notice_waits_for_the_pause, scenario_missed_idiom_notebook):
             try:
                 scenario(build)
                 passed += 1

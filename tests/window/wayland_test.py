@@ -5,7 +5,8 @@ debug protocol), the game started with QT_QPA_PLATFORM=wayland and no X display.
 It checks that the title screen is drawn as on X11, at known pixels of the game area in
 a screenshot; that the window tells the compositor its title, its desktop entry and one
 fixed size; that the resume question opens as a fixed-size box titled 確認 over the main
-window; and that a session's end (SIGTERM) ends the game without a crash or a protocol
+window, and the notebook of missed idioms, chosen from the menu as a screen reader's user
+chooses it, as a fixed-size window of the main window; and that a session's end (SIGTERM) ends the game without a crash or a protocol
 error. Screenshots stay in the output folder, all of them when the run fails.
 
 Usage: wayland_test.py GAME OUTPUT_DIR
@@ -18,8 +19,8 @@ import subprocess
 import sys
 import tempfile
 
-from window_driver import (BOARD_TOP, BOARD_W, CLIENT_H, CLIENT_W, NAVY, Failure, copy_data, empty_folder, is_wood,
-                           read_ppm, wait_for)
+from window_driver import (BOARD_TOP, BOARD_W, CLIENT_H, CLIENT_W, NAVY, Failure, accessibility_bus, copy_data,
+                           empty_folder, is_wood, press, read_ppm, wait_for)
 
 
 class Shot:
@@ -196,7 +197,27 @@ def main(argv):
         end(game, "game-resume.log")
         game = None
 
-        print("ok   the title on Wayland as on X11; desktop entry, titles and fixed sizes sent; the resume box; clean ends")
+        # The notebook of missed idioms. Without a pointer or keyboard on the headless
+        # compositor, its menu item is chosen through the accessibility bus.
+        os.remove(os.path.join(folder, "data", "record1.dat"))
+        with accessibility_bus():
+            env.update(DBUS_SESSION_BUS_ADDRESS=os.environ["DBUS_SESSION_BUS_ADDRESS"],
+                       QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+            game = start("game-notebook.log")
+            wait_for("the title screen in a screenshot", titled, timeout=60, every=0.5)
+            press("まちがえた熟語(M)")
+            notebook = wait_for("the notebook's window", lambda: toplevel("game-notebook.log", "まちがえた熟語"),
+                                timeout=30, every=0.2)
+            shot = wait_for("a screenshot", screenshot, timeout=30, every=0.2)
+            shutil.copy(shot.png, os.path.join(out, "notebook.png"))
+            parents = [r for r in notebook if r.startswith("set_parent(xdg_toplevel@")]
+            if not parents or not fixed_size(notebook):
+                raise Failure("the notebook is no fixed-size window of the main window: %s" % notebook)
+            end(game, "game-notebook.log")
+            game = None
+
+        print("ok   the title on Wayland as on X11; desktop entry, titles and fixed sizes sent; the resume box; "
+              "the notebook's window; clean ends")
     except Failure as e:
         failed = True
         print("FAIL %s\n%s" % (e, weston_state()))

@@ -4,6 +4,7 @@ pixels and the files the game writes.
 
 - waiting and failing: Failure, expect, wait_for, run;
 - the X server and the output folder: x_server, server_state, empty_folder, keep_screenshot;
+- what a screen reader finds and does: accessibility_bus, accessible, press;
 - the game's files: copy_data, program_folder, read_record, write_bonus_question;
 - sound: sound_server, Recording, heard;
 - one run of the game: Game, and what a player does with it: title_screen,
@@ -14,11 +15,13 @@ pixels and the files the game writes.
 Importing it starts nothing and reads no command line: every path it needs is passed in.
 """
 import array
+import collections
 import contextlib
 import ctypes
 import os
 import random
 import shutil
+import signal
 import struct
 import subprocess
 import tempfile
@@ -166,6 +169,50 @@ def close_request(wid):
         x11.XFlush(display)
     finally:
         x11.XCloseDisplay(display)
+
+
+@contextlib.contextmanager
+def accessibility_bus():
+    """A private session bus with the accessibility bus on it, for the block: a Qt program
+    started inside shows its windows to screen readers, and accessible() reads them."""
+    address, pid = run("dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1").split()[:2]
+    saved = {name: os.environ.get(name) for name in ("DBUS_SESSION_BUS_ADDRESS", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON")}
+    os.environ.update(DBUS_SESSION_BUS_ADDRESS=address, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    try:
+        # Qt looks for the accessibility bus once, when the program starts; asking for its
+        # address starts it now.
+        run("dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply", "/org/a11y/bus",
+            "org.a11y.Bus.GetAddress")
+        yield
+    finally:
+        os.kill(int(pid), signal.SIGTERM)
+        for name, value in saved.items():
+            if value is None:
+                os.environ.pop(name, None)
+            else:
+                os.environ[name] = value
+
+
+Accessible = collections.namedtuple("Accessible", "depth role name x y width height")
+
+
+ACCESSIBLE_TREE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "accessible_tree.py")
+
+
+def accessible(program="jukugo-rakka"):
+    """Every object a screen reader finds in the program's windows, as Accessible tuples."""
+    found = []
+    for line in run("/usr/bin/python3", ACCESSIBLE_TREE, program, check=False).splitlines():
+        depth, role, name, x, y, w, h = line.split("\t")
+        found.append(Accessible(int(depth), role, name, int(x), int(y), int(w), int(h)))
+    return found
+
+
+def press(name, program="jukugo-rakka"):
+    """Carries out the first action of the program's object of that name, a menu item or a
+    button, as a screen reader's user does; false when there is no such object."""
+    return subprocess.run(["/usr/bin/python3", ACCESSIBLE_TREE, program, "--press", name],
+                          capture_output=True).returncode == 0
 
 
 def empty_folder(path):

@@ -1,0 +1,115 @@
+#include "app/missed_idioms_notebook.h"
+
+#include <algorithm>
+#include <iostream>
+#include <new>
+#include <system_error>
+#include <utility>
+
+#include "bank/added_questions.h"
+#include "ui/file_io.h"
+
+namespace app {
+
+MissedIdiomsNotebook::Contents MissedIdiomsNotebook::ReadFile() const {
+  Contents c;
+  if (!ui::PathExists(path_)) return c;
+  c.Exists = true;
+  try {
+    // The reader of the added questions: regular files only, memory bounded by what is kept.
+    auto questions = bank::ReadAddedQuestionsFile(path_);
+    if (!questions) {
+      c.Readable = false;
+      return c;
+    }
+    c.Entries = bank::MissedIdiomsFrom(*questions);
+    c.Whole = !questions->TextLeftOut;
+  } catch (const std::bad_alloc&) {
+    std::cerr << "jukugo-rakka: not enough memory to read " << path_ << "\n";
+    c = Contents{{}, true, false, true};
+  }
+  return c;
+}
+
+MissedIdiomsNotebook::View MissedIdiomsNotebook::Read() {
+  Settle();
+  Contents c = ReadFile();
+  View v{std::move(c.Entries), c.Readable};
+  for (auto it = waiting_.rbegin(); it != waiting_.rend(); ++it) bank::NoteMiss(v.Entries, *it);
+  return v;
+}
+
+void MissedIdiomsNotebook::Report(NotebookTrouble::Kind what, std::string detail) {
+  NotebookTrouble t{what, path_, std::move(detail)};
+  if (std::find(troubles_.begin(), troubles_.end(), t) == troubles_.end()) troubles_.push_back(std::move(t));
+}
+
+template <typename Edit>
+bool MissedIdiomsNotebook::Change(Edit edit) {
+  Contents c = ReadFile();
+  if (c.Exists && (!c.Readable || !c.Whole)) {
+    // The player's file stays whole under another name; the notebook starts again with
+    // what could be read of it.
+    std::string keptAs, error;
+    if (!ui::KeepAside(path_, ".unreadable", &keptAs, &error)) {
+      Report(NotebookTrouble::Kind::NotWritten, error);
+      return false;
+    }
+    if (!keptAs.empty()) {
+      Report(c.Readable ? NotebookTrouble::Kind::Misshapen : NotebookTrouble::Kind::Unreadable, keptAs);
+    }
+  }
+  bank::MissedIdiomList list = std::move(c.Entries);
+  for (auto it = waiting_.rbegin(); it != waiting_.rend(); ++it) bank::NoteMiss(list, *it);
+  edit(list);
+  std::string error;
+  if (!ui::WriteFileAtomically(path_, bank::MissedIdiomsText(list), &error)) {
+    Report(NotebookTrouble::Kind::NotWritten, error);
+    return false;
+  }
+  waiting_.clear();
+  return true;
+}
+
+void MissedIdiomsNotebook::Note(bank::MissedIdiom miss) {
+  Settle();
+  if (!bank::NoteMiss(waiting_, std::move(miss))) return;
+  auto write = [this] {
+    try {
+      Change([](bank::MissedIdiomList&) {});
+    } catch (const std::bad_alloc&) {
+      Report(NotebookTrouble::Kind::NotWritten, "not enough memory");
+    }
+  };
+  try {
+    writing_ = std::async(std::launch::async, write);
+  } catch (const std::system_error&) {
+    write();  // no thread to be had: written here, as any other change
+  }
+}
+
+void MissedIdiomsNotebook::Settle() {
+  if (writing_.valid()) writing_.get();
+}
+
+bool MissedIdiomsNotebook::Forget(std::u16string_view jukugo) {
+  Settle();
+  return Change([&](bank::MissedIdiomList& list) { bank::ForgetIdiom(list, jukugo); });
+}
+
+bool MissedIdiomsNotebook::ForgetAll() {
+  Settle();
+  return Change([](bank::MissedIdiomList& list) { list.clear(); });
+}
+
+bool MissedIdiomsNotebook::WriteWaitingNotes() {
+  Settle();
+  return waiting_.empty() || Change([](bank::MissedIdiomList&) {});
+}
+
+std::vector<NotebookTrouble> MissedIdiomsNotebook::TakeTroubles() {
+  Settle();
+  return std::exchange(troubles_, {});
+}
+
+}  // namespace app

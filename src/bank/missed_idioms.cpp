@@ -1,0 +1,78 @@
+#include "bank/missed_idioms.h"
+
+#include <algorithm>
+#include <array>
+
+#include "ui/utf8.h"
+
+namespace bank {
+
+namespace {
+
+// What the file is and what the player may do with it; the reader skips these 15 lines,
+// and every write puts them back as they are here.
+constexpr std::array<std::string_view, 15> kHeader = {
+    "熟語落下　まちがえた熟語",
+    "ゲームでまちがえた四字熟語を、新しいものから順に書きとめたファイルです。",
+    "ぶつかったとき、板から落ちたとき、順番がちがったときに書き足されます。",
+    "同じ熟語をまたまちがえると、その熟語がいちばん上に移ります。",
+    "「ゲーム」メニューの「まちがえた熟語」で一覧を見て、",
+    "覚えた熟語を消すことができます。",
+    "",
+    "16行目からは、1つの熟語が3行ずつ（熟語、意味、読み）並んでいます。",
+    "これは「追加問題.txt」と同じ形です。練習したい熟語の3行を",
+    "「追加問題.txt」の終わりに写すと、次にゲームを始めたときから出題されます。",
+    "（「追加問題.txt」は「問題の追加」メニューで開けます。）",
+    "このファイルを書き直してもかまいませんが、3行ずつの並びは保ってください。",
+    "並びがくずれたファイルは、別の名前で残してから新しく書き直します。",
+    "はじめの15行は、ゲームが書き直すたびに元に戻ります。",
+    "────────────────────────────────",
+};
+
+constexpr std::size_t kIdiomUnits = 4;
+
+void AppendLine(std::string& out, std::u16string_view text) {
+  std::u16string line(text);
+  std::replace_if(line.begin(), line.end(), [](char16_t c) { return c == u'\r' || c == u'\n' || c == u'\0'; }, u' ');
+  out += ui::Utf16ToUtf8(line);
+  out += '\n';
+}
+
+}  // namespace
+
+bool NoteMiss(MissedIdiomList& list, MissedIdiom miss) {
+  if (miss.Jukugo.size() != kIdiomUnits) return false;
+  ForgetIdiom(list, miss.Jukugo);
+  list.insert(list.begin(), std::move(miss));
+  return true;
+}
+
+bool ForgetIdiom(MissedIdiomList& list, std::u16string_view jukugo) {
+  return std::erase_if(list, [&](const MissedIdiom& m) { return m.Jukugo == jukugo; }) > 0;
+}
+
+MissedIdiomList MissedIdiomsFrom(const AddedQuestions& questions) {
+  MissedIdiomList list;
+  list.reserve(questions.Jukugo.size());
+  for (std::size_t k = 0; k < questions.Jukugo.size(); ++k) {
+    list.push_back({std::u16string(questions.Jukugo[k]), std::u16string(questions.Imi[k]),
+                    std::u16string(questions.Yomi[k])});
+  }
+  return list;
+}
+
+std::string MissedIdiomsText(const MissedIdiomList& list) {
+  std::string out;
+  for (std::string_view line : kHeader) {
+    out += line;
+    out += '\n';
+  }
+  for (const MissedIdiom& m : list) {
+    AppendLine(out, m.Jukugo);
+    AppendLine(out, m.Imi);
+    AppendLine(out, m.Yomi);
+  }
+  return out;
+}
+
+}  // namespace bank

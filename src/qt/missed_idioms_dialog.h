@@ -1,0 +1,57 @@
+// The window of the missed idioms: a modal dialog of fixed size over the main window, in
+// the game's colours and Japanese face. Each entry shows its idiom large, its reading
+// and its meaning; the list scrolls, a line names the file, and three buttons act.
+#pragma once
+
+#include <QDialog>
+
+class TForm1;
+
+namespace app {
+class MissedIdiomsWindow;
+}
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QStackedWidget;
+
+namespace qtfront {
+
+class GameWindow;
+
+// Lets the game's menu item open the window over `window`, modally, once the main window
+// shows what the game left behind it.
+void AttachMissedIdiomsWindow(TForm1& form, GameWindow& window);
+
+class MissedIdiomsDialog final : public QDialog {
+ public:
+  MissedIdiomsDialog(app::MissedIdiomsWindow& window, QWidget* parent);
+
+  // Its size on a screen whose free area is `available`: the size it wants, or less so
+  // that it fits with a margin; never below what keeps its buttons usable.
+  static QSize FittedSize(const QRect& available);
+
+  QListWidget* List() const { return list_; }
+  QPushButton* RememberedButton() const { return remembered_; }
+  QPushButton* ClearButton() const { return clear_; }
+  QPushButton* CloseButton() const { return close_; }
+  QLabel* EmptyLabel() const { return empty_; }
+  QLabel* FileLabel() const { return file_; }
+
+ private:
+  // Shows the model's entries again, the selection kept at the same row where it can be.
+  void Refill(int row);
+  void UpdateButtons();
+
+  app::MissedIdiomsWindow& window_;
+  QStackedWidget* pages_;
+  QListWidget* list_;
+  QLabel* empty_;
+  QLabel* file_;
+  QPushButton* remembered_;
+  QPushButton* clear_;
+  QPushButton* close_;
+};
+
+}  // namespace qtfront

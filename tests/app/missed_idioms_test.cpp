@@ -1,0 +1,411 @@
+// The notebook of missed idioms in a real game on the scripted platform: what a verdict
+// notes, what the file keeps of the player's, what a fault does, the menu item and the
+// window's buttons.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+
+#include "app/missed_idioms_window.h"
+#include "bank/added_questions.h"
+#include "support/child_process.h"
+#include "support/scenario.h"
+#include "ui/file_io.h"
+#include "ui/utf8.h"
+
+namespace {
+
+using bank::MissedIdiom;
+using bank::MissedIdiomList;
+using testing_support::Scenario;
+using ui::ModalResult;
+using ui::MouseButton;
+
+constexpr int kBoardTop = 391;
+// Question numbers of built-in idioms.
+constexpr int kIsseki = 118;  // 一石二鳥
+constexpr int kGaryou = 47;   // 画竜点睛
+constexpr int kIsshin = 5;    // 一心不乱
+
+enum class Verdict { Right, WrongOrder, Crash, OffBoard };
+
+const char* Name(Verdict v) {
+  switch (v) {
+    case Verdict::Right: return "right";
+    case Verdict::WrongOrder: return "wrong order";
+    case Verdict::Crash: return "crash";
+    default: return "off the board";
+  }
+}
+
+struct Notebook : Scenario {
+  explicit Notebook(bool start = true) {
+    if (start) Start();
+  }
+  std::string NotebookPath() const { return (folder.Path() / "data" / "まちがえた熟語.txt").string(); }
+  // The note of the last verdict is written beside the game; the files are looked at once
+  // it is done, as a player looks at them seconds later.
+  void Written() { form->MissedIdioms.Settle(); }
+  std::optional<std::string> Bytes() {
+    Written();
+    return ui::ReadFileBytes(NotebookPath());
+  }
+  MissedIdiomList Notes() {
+    Written();
+    auto q = bank::ReadAddedQuestionsFile(NotebookPath());
+    return q ? bank::MissedIdiomsFrom(*q) : MissedIdiomList{};
+  }
+  // The built-in entry as the game shows it.
+  MissedIdiom Builtin(int qno) const { return {F().Jukugo[qno + 1], F().Imi[qno + 1], F().Yomi[qno + 1]}; }
+  const TForm1& F() const { return *form; }
+  using Scenario::F;
+
+  void Put(int falling, int left, int top) {
+    form->TofuImg[falling]->Left = left;
+    form->TofuImg[falling]->Top = top;
+    form->TofuLbl[falling]->Top = top + 7;
+  }
+  // One question of question number qno, from the left click to the verdict asked for.
+  void Answer(int qno, Verdict v) {
+    const int falling = v == Verdict::WrongOrder || v == Verdict::OffBoard ? 0 : 3;
+    ScriptQuestion(qno, falling);
+    Press(MouseButton::Left);
+    ASSERT_TRUE(form->QuestionActive);
+    const int board = form->ImgIta.Left;
+    switch (v) {
+      case Verdict::Right:
+      case Verdict::WrongOrder:
+        Put(falling, board + 330, 100);  // the gap after the third block
+        FallToTheEnd();
+        break;
+      case Verdict::Crash:
+        Put(falling, form->TofuImg[2]->Left, kBoardTop - 45);
+        Tick();
+        break;
+      case Verdict::OffBoard:
+        Put(falling, board - 11, kBoardTop - 12);
+        Tick();
+        Tick();
+        break;
+    }
+    ASSERT_FALSE(form->Timer1.Enabled()) << "the verdict has come";
+  }
+  bool SaidSomething(std::string_view part) const {
+    for (const auto& b : fake.Boxes) {
+      if (ui::Utf16ToUtf8(b.Text).find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+};
+
+TEST(MissedIdioms, EveryKindOfWrongAnswerIsNotedAtItsVerdictWithNothingShownAndARightOneIsNot) {
+  for (Verdict v : {Verdict::Right, Verdict::WrongOrder, Verdict::Crash, Verdict::OffBoard}) {
+    SCOPED_TRACE(Name(v));
+    Notebook s;
+    s.Answer(kIsseki, v);
+    s.Written();
+    if (v == Verdict::Right) {
+      EXPECT_FALSE(ui::PathExists(s.NotebookPath())) << "a right answer writes nothing";
+    } else {
+      ASSERT_EQ(s.Notes(), MissedIdiomList{s.Builtin(kIsseki)});
+      EXPECT_EQ(s.Notes().front().Jukugo, u"一石二鳥");
+    }
+    // The verdict as it always was: no box, the frame timer off, the stage clock on, and
+    // no saved-game file touched.
+    EXPECT_TRUE(s.fake.Boxes.empty());
+    EXPECT_TRUE(s.F().Timer2.Enabled());
+    EXPECT_TRUE(s.F().Playing);
+    EXPECT_FALSE(ui::PathExists(s.RecordPath()));
+    EXPECT_FALSE(ui::PathExists((s.folder.Path() / "data" / "TuikaMondai.ini").string()));
+  }
+}
+
+TEST(MissedIdioms, ARepeatedMissMovesTheIdiomToTheTopWithoutASecondCopy) {
+  Notebook s;
+  s.Answer(kIsseki, Verdict::Crash);
+  s.Answer(kGaryou, Verdict::WrongOrder);
+  s.Answer(kIsshin, Verdict::Right);
+  EXPECT_EQ(s.Notes(), (MissedIdiomList{s.Builtin(kGaryou), s.Builtin(kIsseki)}));
+  // The draw gives each idiom once a cycle; a new cycle brings it back.
+  s.F().Used[kIsseki] = false;
+  s.Answer(kIsseki, Verdict::OffBoard);
+  EXPECT_EQ(s.Notes(), (MissedIdiomList{s.Builtin(kIsseki), s.Builtin(kGaryou)}));
+}
+
+TEST(MissedIdioms, AnAddedQuestionIsNotedWithItsOwnIdiomMeaningAndReading) {
+  Notebook s(false);
+  std::string text;
+  for (int i = 0; i < 15; ++i) text += "h\n";
+  text += "鷗鷺忘機\nかもめと遊んで世を忘れる\nおうろぼうき\n";
+  s.folder.Write("追加問題.txt", text);
+  s.Start();
+  s.Answer(150, Verdict::Crash);
+  EXPECT_EQ(s.Notes(), (MissedIdiomList{{u"鷗鷺忘機", u"かもめと遊んで世を忘れる", u"おうろぼうき"}}));
+}
+
+TEST(MissedIdioms, ThePlayersEditsBetweenTwoMissesAreKept) {
+  Notebook s;
+  s.Answer(kIsseki, Verdict::Crash);
+  s.Written();
+  // The player rewrites the meaning in an editor that saves CRLF, and adds an idiom.
+  MissedIdiomList edited = {{u"一石二鳥", u"自分で書いた意味", u"いっせきにちょう"}, {u"温故知新", u"古きをたずねる", u"おんこちしん"}};
+  std::string text = bank::MissedIdiomsText(edited);
+  std::string crlf;
+  for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  s.folder.Write("data/まちがえた熟語.txt", crlf);
+
+  s.Answer(kGaryou, Verdict::OffBoard);
+  EXPECT_EQ(s.Notes(), (MissedIdiomList{s.Builtin(kGaryou), edited[0], edited[1]}));
+  EXPECT_EQ(s.Bytes()->find('\r'), std::string::npos) << "written back whole in the game's own form";
+}
+
+TEST(MissedIdioms, ANotebookThatCannotBeReadWholeIsKeptAsItIsUnderANameOfItsOwn) {
+  struct Row {
+    const char* what;
+    std::function<void(Notebook&)> make;
+    std::string said;  // part of the box at the next pause
+    MissedIdiomList carried;
+  };
+  const std::string slip = bank::MissedIdiomsText({{u"温故知新", u"m", u"y"}, {u"四面楚歌", u"m2", u"y2"}});
+  // A blank line left where the player deleted a group shifts every later group.
+  const std::string slipped = slip.substr(0, slip.find("四面楚歌")) + "\n" + slip.substr(slip.find("四面楚歌"));
+  const Row rows[] = {
+      {"a folder", [](Notebook& s) { std::filesystem::create_directories(s.NotebookPath()); }, "読み込めなかった", {}},
+      {"a FIFO", [](Notebook& s) { ASSERT_EQ(mkfifo(s.NotebookPath().c_str(), 0644), 0); }, "読み込めなかった", {}},
+      {"a blank line that shifts the groups",
+       [&](Notebook& s) { s.folder.Write("data/まちがえた熟語.txt", slipped); },
+       "3行ずつの並びに合わない",
+       {{u"温故知新", u"m", u"y"}}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Notebook s;
+    r.make(s);
+    struct stat before {};
+    ASSERT_EQ(lstat(s.NotebookPath().c_str(), &before), 0);
+    s.Answer(kIsseki, Verdict::Crash);
+    s.Written();
+    EXPECT_TRUE(s.fake.Boxes.empty()) << "nothing during play";
+
+    const std::string kept = s.NotebookPath() + ".unreadable";
+    struct stat after {};
+    ASSERT_EQ(lstat(kept.c_str(), &after), 0) << "kept aside";
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the very same file, not a copy";
+    if (S_ISREG(before.st_mode)) {
+      EXPECT_EQ(ui::ReadFileBytes(kept), slipped);
+    }
+    MissedIdiomList expected = {s.Builtin(kIsseki)};
+    expected.insert(expected.end(), r.carried.begin(), r.carried.end());
+    EXPECT_EQ(s.Notes(), expected) << "a new notebook with the miss and what could be read";
+
+    s.Press(MouseButton::Right);  // the pause
+    ASSERT_EQ(s.fake.Boxes.size(), 1u);
+    EXPECT_TRUE(s.SaidSomething(r.said));
+    EXPECT_TRUE(s.SaidSomething(kept));
+  }
+}
+
+TEST(MissedIdioms, ANotebookThatCanNeitherBeReadNorKeptAsideStaysUntouched) {
+  testing_support::InChild([] {
+    Notebook s;
+    std::filesystem::create_directories(s.NotebookPath());
+    s.folder.Write("data/まちがえた熟語.txt/inside", "the player's");
+    testing_support::MakeReadOnly((s.folder.Path() / "data").string());
+    s.Answer(kIsseki, Verdict::WrongOrder);
+    s.Written();
+    EXPECT_TRUE(std::filesystem::is_directory(s.NotebookPath()));
+    EXPECT_EQ(ui::ReadFileBytes(s.NotebookPath() + "/inside"), "the player's");
+    EXPECT_TRUE(s.fake.Boxes.empty());
+    s.Press(MouseButton::Right);
+    ASSERT_EQ(s.fake.Boxes.size(), 1u);
+    EXPECT_TRUE(s.SaidSomething("まちがえた熟語.txt」に保存できませんでした。"));
+  });
+}
+
+TEST(MissedIdioms, AFullDiskShowsTheUsualErrorNamingTheFileOnceTheGameWaitsAndTheMissIsWrittenLater) {
+  testing_support::InChild([] {
+    Notebook s;
+    s.Answer(kIsseki, Verdict::Crash);
+    const std::string before = *s.Bytes();
+
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit full{100, RLIM_INFINITY};  // no file may grow past 100 bytes
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    s.Answer(kGaryou, Verdict::Crash);
+    s.Answer(kIsshin, Verdict::WrongOrder);
+    EXPECT_TRUE(s.fake.Boxes.empty()) << "never during the stage";
+    EXPECT_EQ(s.Bytes(), before) << "the old notebook is whole";
+    std::size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(s.folder.Path() / "data")) files += e.is_regular_file();
+    EXPECT_EQ(files, 1u) << "no temporary file is left behind";
+
+    s.Press(MouseButton::Right);  // the pause
+    ASSERT_EQ(s.fake.Boxes.size(), 1u) << "one box for the same trouble";
+    EXPECT_EQ(ui::Utf16ToUtf8(s.fake.Boxes[0].Text).rfind("「" + s.NotebookPath() + "」に保存できませんでした。\r", 0), 0u);
+
+    // The waiting misses show in the window, and go into the file once there is room.
+    rlimit room{RLIM_INFINITY, RLIM_INFINITY};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &room), 0);
+    MissedIdiomList shown;
+    s.F().ShowMissedIdiomsWindow = [&](app::MissedIdiomsWindow& w) { shown = w.Entries(); };
+    s.F().MissedIdiomsItem.Click();
+    const MissedIdiomList all = {s.Builtin(kIsshin), s.Builtin(kGaryou), s.Builtin(kIsseki)};
+    EXPECT_EQ(shown, all);
+    EXPECT_EQ(s.Notes(), all);
+    EXPECT_EQ(s.fake.Boxes.size(), 1u);
+  });
+}
+
+TEST(MissedIdioms, AStageEndTellsWhatTheNotebookCouldNotTake) {
+  Notebook s;
+  std::filesystem::create_directories(s.NotebookPath() + ".unreadable");  // take the name KeepAside tries first
+  std::filesystem::create_directories(s.NotebookPath());
+  s.Answer(kIsseki, Verdict::Crash);
+  EXPECT_TRUE(s.fake.Boxes.empty());
+  for (int t = 0; t < 180; ++t) s.F().Timer2.Tick();
+  ASSERT_EQ(s.fake.Boxes.size(), 1u);
+  EXPECT_TRUE(s.SaidSomething(s.NotebookPath() + ".unreadable-2"));
+  EXPECT_EQ(s.F().LblMsg.Caption(), u"マウスの中央ボタンかSpaceキーを押すと\rこのステージの最初からゲームが始まります。")
+      << "the stage's end as always, the box over it";
+}
+
+TEST(MissedIdioms, TheNotebookIsReadByTheGameAsAnAddedQuestionsFile) {
+  Notebook s;
+  s.Answer(kIsseki, Verdict::Crash);
+  s.Answer(kGaryou, Verdict::WrongOrder);
+
+  // Copied whole over 追加問題.txt, its groups are the next game's added questions.
+  Notebook next(false);
+  next.folder.Write("追加問題.txt", *s.Bytes());
+  next.Start();
+  ASSERT_EQ(next.F().TuikaCount, 2);
+  EXPECT_EQ(next.F().TuikaJukugo[0], s.Builtin(kGaryou).Jukugo);
+  EXPECT_EQ(next.F().TuikaImi[0], s.Builtin(kGaryou).Imi);
+  EXPECT_EQ(next.F().TuikaYomi[0], s.Builtin(kGaryou).Yomi);
+  EXPECT_EQ(next.F().TuikaJukugo[1], u"一石二鳥");
+}
+
+TEST(MissedIdioms, StartUpRemovesWhatACutShortWriteOfTheNotebookLeft) {
+  Notebook s(false);
+  s.folder.Write("data/まちがえた熟語.txt.bak", "the player's own copy");
+  // A game killed in the middle of writing the notebook, as a file-size limit kills it.
+  pid_t pid = fork();
+  if (pid == 0) {
+    rlimit small{10, 10};
+    setrlimit(RLIMIT_FSIZE, &small);
+    ui::WriteFileAtomically(s.NotebookPath(), std::string(1000, 'x'), nullptr);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+  auto names = [&] {
+    std::set<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(s.folder.Path() / "data")) out.insert(e.path().filename());
+    return out;
+  };
+  ASSERT_EQ(names().size(), 2u) << "the dead write's temporary is there";
+  s.Start();
+  EXPECT_EQ(names(), std::set<std::string>{"まちがえた熟語.txt.bak"});
+}
+
+TEST(MissedIdioms, AnInstalledGameKeepsTheNotebookBesideTheSavedGameInThePlayersDataFolder) {
+  Notebook s(false);
+  const std::filesystem::path home = s.folder.Path() / "home-share";
+  s.fake.DataHome = home.string();
+  s.folder.Write("installed", "");
+  s.Start();
+  s.Answer(kIsseki, Verdict::Crash);
+  s.Written();
+  const std::string notebook = (home / "org.example.jukugorakka" / "data" / "まちがえた熟語.txt").string();
+  EXPECT_EQ(s.F().MissedIdioms.Path(), notebook);
+  EXPECT_TRUE(ui::FileExists(notebook));
+  EXPECT_FALSE(ui::PathExists(s.NotebookPath())) << "nothing in the program folder";
+}
+
+// --- the menu item and the window ----------------------------------------------------
+
+TEST(MissedIdiomsItem, SitsAfterTheHintItemAndIsEnabledExactlyWhenTheAddedQuestionsCommandIs) {
+  Notebook s(false);
+  TForm1& f = s.Open();
+  const std::vector<ui::MenuItem*> game = {&f.N3, &f.N4, &f.N5, &f.Save1, &f.H1, &f.MissedIdiomsItem, &f.N1, &f.Exit1};
+  EXPECT_EQ(f.G1.Items, game);
+  EXPECT_EQ(f.MissedIdiomsItem.Caption, u"まちがえた熟語(&M)");
+
+  std::vector<std::pair<std::string, bool>> seen;
+  auto phase = [&](std::string what) {
+    EXPECT_EQ(f.MissedIdiomsItem.Enabled, f.A1.Enabled) << what;
+    seen.emplace_back(std::move(what), f.MissedIdiomsItem.Enabled);
+  };
+  phase("title animation");
+  while (f.TitleMode) f.Timer1.Tick();
+  phase("title screen");
+  s.ScriptQuestion(kIsseki, 3);
+  s.Press(MouseButton::Left);
+  phase("block falling");
+  s.FallToTheEnd();
+  phase("between questions");
+  s.Press(MouseButton::Right);
+  phase("pause");
+  s.ScriptQuestion(kGaryou, 3);
+  s.Press(MouseButton::Left);
+  phase("next block falling");
+  for (int t = 0; t < 180; ++t) f.Timer2.Tick();
+  phase("stage end");
+  s.Press(MouseButton::Middle);
+  phase("stage-over display ended");
+  const std::vector<std::pair<std::string, bool>> expected = {
+      {"title animation", false}, {"title screen", true},      {"block falling", false},
+      {"between questions", false}, {"pause", true},           {"next block falling", false},
+      {"stage end", true},        {"stage-over display ended", true}};
+  EXPECT_EQ(seen, expected);
+}
+
+TEST(MissedIdiomsWindow, ShowsTheNotebookAndItsButtonsChangeTheFile) {
+  Notebook s;
+  s.Answer(kIsseki, Verdict::Crash);
+  s.Answer(kGaryou, Verdict::Crash);
+  s.Answer(kIsshin, Verdict::Crash);
+  s.Press(MouseButton::Right);
+  TForm1& f = s.F();
+
+  std::vector<std::u16string> lines;
+  std::function<void(app::MissedIdiomsWindow&)> act;
+  f.ShowMissedIdiomsWindow = [&](app::MissedIdiomsWindow& w) {
+    EXPECT_EQ(w.FileLine(), u"ファイル：" + ui::Utf8ToUtf16Lossy(s.NotebookPath()));
+    act(w);
+  };
+  act = [&](app::MissedIdiomsWindow& w) {
+    EXPECT_EQ(w.Entries(), (MissedIdiomList{s.Builtin(kIsshin), s.Builtin(kGaryou), s.Builtin(kIsseki)}));
+    w.RememberedClick(1);
+    EXPECT_EQ(w.Entries(), (MissedIdiomList{s.Builtin(kIsshin), s.Builtin(kIsseki)})) << "the list follows";
+    w.RememberedClick(7);  // past the end: nothing
+  };
+  f.MissedIdiomsItem.Click();
+  EXPECT_EQ(s.Notes(), (MissedIdiomList{s.Builtin(kIsshin), s.Builtin(kIsseki)}));
+
+  act = [&](app::MissedIdiomsWindow& w) {
+    s.fake.Answers = {ModalResult::No};
+    w.ClearClick();
+    EXPECT_EQ(w.Entries().size(), 2u) << "no keeps them";
+    s.fake.Answers = {ModalResult::Yes};
+    w.ClearClick();
+    EXPECT_TRUE(w.Entries().empty());
+    EXPECT_EQ(w.EmptyLine(), u"まちがえた熟語はまだありません。");
+    w.ClearClick();  // nothing left to ask about
+  };
+  f.MissedIdiomsItem.Click();
+  ASSERT_EQ(s.fake.Boxes.size(), 2u);
+  EXPECT_EQ(s.fake.Boxes[0].Text, u"まちがえた熟語をすべて消しますか？");
+  EXPECT_TRUE(s.fake.Boxes[0].IsQuestion);
+  EXPECT_TRUE(s.Notes().empty());
+  EXPECT_TRUE(ui::FileExists(s.NotebookPath())) << "an empty notebook, not a deleted file";
+  EXPECT_FALSE(f.Timer1.Enabled() || f.Timer2.Enabled()) << "the pause goes on";
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// The notebook of missed idioms as a list and as a file in the added-questions format.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "bank/added_questions.h"
+#include "bank/missed_idioms.h"
+#include "support/program_folder.h"
+#include "ui/utf8.h"
+
+namespace {
+
+using bank::MissedIdiom;
+using bank::MissedIdiomList;
+
+std::string U8(std::u16string_view text) { return ui::Utf16ToUtf8(text); }
+
+std::string Header() {
+  std::string h;
+  for (int i = 1; i <= 15; ++i) h += "見出し " + std::to_string(i) + "\n";
+  return h;
+}
+
+MissedIdiomList ReadBack(const std::string& text) { return bank::MissedIdiomsFrom(bank::ParseAddedQuestions(text)); }
+
+TEST(AddedQuestionsLeftOut, TellsWhetherTextOutsideTheQuestionsKeptWouldBeLostByWritingThemBack) {
+  struct Row {
+    const char* what;
+    std::string text;
+    bool leftOut;
+  };
+  const std::string g1 = U8(u"一石二鳥\n一つで二つの得\nいっせきにちょう\n");
+  const std::string g2 = U8(u"画竜点睛\n最後の仕上げ\nがりょうてんせい\n");
+  const Row rows[] = {
+      {"whole groups", Header() + g1 + g2, false},
+      {"the header alone", Header(), false},
+      {"fewer lines than the header", "a\nb\n", false},
+      {"blank lines after the last group", Header() + g1 + g2 + "\n\n", false},
+      {"a group of three blank lines", Header() + g1 + "\n\n\n" + g2, false},
+      {"a blank line that shifts the groups", Header() + g1 + "\n" + g2, true},
+      {"an idiom of three characters", Header() + U8(u"一石二\nm\ny\n") + g2, true},
+      {"a last group of one line with text", Header() + g1 + U8(u"四面楚歌\n"), true},
+      {"a last group of two lines, 17 in all", Header() + U8(u"四面楚歌\n孤立\n"), true},
+      {"a meaning longer than a question keeps", Header() + U8(u"一石二鳥\n") + std::string(5000, 'm') + "\ny\n", true},
+      {"CRLF line breaks change nothing", Header() + U8(u"一石二鳥\r\nm\r\ny\r\n"), false},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(bank::ParseAddedQuestions(r.text).TextLeftOut, r.leftOut) << r.what;
+  }
+}
+
+TEST(MissedIdiomsFile, IsAnAddedQuestionsFileInUtf8WithLfThatReadsBackAsTheSameEntries) {
+  const MissedIdiomList entries = {
+      {u"画竜点睛", u"最後の大事な仕上げ。", u"がりょうてんせい"},
+      {u"一石二鳥", u"", u""},                                   // blank meaning and reading
+      {u"ABCD", u"  spaces kept  ", u"\t"},                      // half-width, blanks at the ends
+      {u"𠮷𠮷", u"𠮷野家の𠮷", u"よしよし"},                     // two surrogate pairs make 4 units
+      {u"四面楚歌", std::u16string(600, u'あ'), u"しめんそか"},  // as long as a meaning is kept
+  };
+  const std::string text = bank::MissedIdiomsText(entries);
+  EXPECT_TRUE(ui::Utf8ToUtf16(text)) << "well-formed UTF-8";
+  EXPECT_FALSE(text.starts_with("\xEF\xBB\xBF")) << "without a mark";
+  EXPECT_EQ(text.find('\r'), std::string::npos) << "LF line breaks";
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 15 + 3 * 5) << "the header, then three lines an entry";
+  EXPECT_NE(text.find("追加問題.txt"), std::string::npos) << "the header says where the groups can go";
+
+  const auto parsed = bank::ParseAddedQuestions(text);
+  EXPECT_FALSE(parsed.TextLeftOut);
+  EXPECT_EQ(bank::MissedIdiomsFrom(parsed), entries);
+
+  testing_support::ProgramFolder folder;
+  folder.Write("まちがえた熟語.txt", text);
+  const auto read = bank::ReadAddedQuestionsFile((folder.Path() / "まちがえた熟語.txt").string());
+  ASSERT_TRUE(read);
+  EXPECT_EQ(bank::MissedIdiomsFrom(*read), entries) << "the file reader, piece by piece, agrees";
+
+  EXPECT_TRUE(ReadBack(bank::MissedIdiomsText({})).empty()) << "an empty notebook is its header alone";
+}
+
+TEST(MissedIdiomsFile, AnyFilesQuestionsWrittenAsANotebookReadBackAsThemselvesWithNothingLeftOut) {
+  std::mt19937 rng(20261217);
+  std::size_t kept = 0;
+  const std::string pieces[] = {"\n", "\r\n", "\r", "一石二鳥\n", "abcd\n", "𠮷𠮷\n", "\x88\xea", "\xEF\xBB\xBF", "\xFF\xFE", " ", "\t"};
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes = Header();
+    while (bytes.size() < 2000) {
+      bytes += rng() % 3 ? pieces[rng() % std::size(pieces)] : std::string(1, static_cast<char>(rng() % 256));
+    }
+    const MissedIdiomList entries = bank::MissedIdiomsFrom(bank::ParseAddedQuestions(bytes));
+    const auto back = bank::ParseAddedQuestions(bank::MissedIdiomsText(entries));
+    ASSERT_FALSE(back.TextLeftOut) << "round " << round;
+    ASSERT_EQ(bank::MissedIdiomsFrom(back), entries) << "round " << round;
+    kept += entries.size();
+  }
+  EXPECT_GT(kept, 300u) << "the rounds held questions to write back";
+}
+
+TEST(MissedIdiomsFile, ALineBreakOrNulInsideATextNeverCutsTheGroupsApart) {
+  const MissedIdiomList entries = {
+      {u"一\r二\n", u"line\rbreak\r\nhere", std::u16string(u"nul\0inside", 10)},
+      {u"画竜点睛", u"m", u"y"},
+  };
+  const MissedIdiomList back = ReadBack(bank::MissedIdiomsText(entries));
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[0], (MissedIdiom{u"一 二 ", u"line break  here", u"nul inside"}));
+  EXPECT_EQ(back[1], entries[1]);
+}
+
+TEST(MissedIdiomList, ANewMissGoesOnTopAndEachIdiomIsKeptOnce) {
+  MissedIdiomList list;
+  EXPECT_TRUE(bank::NoteMiss(list, {u"一石二鳥", u"m1", u"y1"}));
+  EXPECT_TRUE(bank::NoteMiss(list, {u"画竜点睛", u"m2", u"y2"}));
+  EXPECT_TRUE(bank::NoteMiss(list, {u"一石二鳥", u"m3", u"y3"}));
+  EXPECT_EQ(list, (MissedIdiomList{{u"一石二鳥", u"m3", u"y3"}, {u"画竜点睛", u"m2", u"y2"}}))
+      << "moved up, with the texts of the latest miss";
+
+  EXPECT_FALSE(bank::NoteMiss(list, {u"熟語", u"m", u"y"})) << "no question could have this idiom";
+  EXPECT_FALSE(bank::NoteMiss(list, {u"一石二鳥 ", u"m", u"y"}));
+  EXPECT_EQ(list.size(), 2u);
+
+  // A player may have written an idiom twice; remembering it takes out both.
+  list.push_back({u"画竜点睛", u"again", u""});
+  EXPECT_TRUE(bank::ForgetIdiom(list, u"画竜点睛"));
+  EXPECT_EQ(list, (MissedIdiomList{{u"一石二鳥", u"m3", u"y3"}}));
+  EXPECT_FALSE(bank::ForgetIdiom(list, u"画竜点睛"));
+}
+
+}  // namespace

@@ -1,0 +1,320 @@
+// The notebook of missed idioms in the Qt front end: its menu item in the real menu bar,
+// and its window as the player sees it, rendered offscreen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+
+#include "app/form1.h"
+#include "app/missed_idioms_window.h"
+#include "bank/added_questions.h"
+#include "qt/form_painter.h"
+#include "qt/game_window.h"
+#include "qt/missed_idioms_dialog.h"
+#include "qt/qt_platform.h"
+#include "ui/file_io.h"
+
+namespace {
+
+using bank::MissedIdiom;
+using bank::MissedIdiomList;
+
+// A main window with its notebook in a folder of its own (and the player's data folder
+// there too, whatever start-up makes of it).
+struct Game {
+  QTemporaryDir folder;
+  QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+  qtfront::QtPlatform platform;
+  TForm1 form{platform};
+  qtfront::GameWindow window{form};
+
+  Game() {
+    qputenv("XDG_DATA_HOME", folder.path().toUtf8());
+    platform.Attach(&window, window.Area(), [this] { window.Sync(true); });
+    qtfront::AttachMissedIdiomsWindow(form, window);
+    form.FormCreate();
+    form.MissedIdioms.SetPath(Path());
+    window.Sync();
+  }
+  ~Game() {
+    if (dataHome.isNull()) {
+      qunsetenv("XDG_DATA_HOME");
+    } else {
+      qputenv("XDG_DATA_HOME", dataHome);
+    }
+  }
+  std::string Path() const { return folder.filePath(QStringLiteral("まちがえた熟語.txt")).toStdString(); }
+  // A notebook as a game leaves it.
+  void Write(const MissedIdiomList& entries) { ASSERT_TRUE(ui::WriteFileAtomically(Path(), bank::MissedIdiomsText(entries), nullptr)); }
+  MissedIdiomList Notes() const {
+    auto q = bank::ReadAddedQuestionsFile(Path());
+    return q ? bank::MissedIdiomsFrom(*q) : MissedIdiomList{};
+  }
+  QList<QAction*> GameMenu() const { return window.menuBar()->actions().at(0)->menu()->actions(); }
+};
+
+const MissedIdiomList kThree = {
+    {u"画竜点睛", u"物事を完成させるための最後の大切な仕上げ", u"がりょうてんせい"},
+    {u"一石二鳥", u"一つの行為で二つの利益を得ること", u"いっせきにちょう"},
+    {u"温故知新", u"昔のことを学び、そこから新しい知識や見解を得ること", u"おんこちしん"},
+};
+
+// Runs `act` on the modal window of the given type once it is open.
+template <typename Window>
+void WhenOpen(std::function<void(Window&)> act) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+    if (auto* w = dynamic_cast<Window*>(QApplication::activeModalWidget())) {
+      poll->stop();
+      poll->deleteLater();
+      act(*w);
+    }
+  });
+  poll->start(10);
+}
+
+// The box over the notebook's window, answered with the button captioned `answer`.
+void AnswerTheBox(const QString& answer, QString* text) {
+  WhenOpen<QMessageBox>([answer, text](QMessageBox& box) {
+    *text = box.text();
+    for (QAbstractButton* b : box.buttons()) {
+      if (b->text() == answer) b->click();
+    }
+  });
+}
+
+// The box around the pixels of the idiom's white ink: bluish-white blends of the idiom's
+// white on navy or on the chosen row's blue, never the lime reading or yellow meaning.
+QRect IdiomInk(const QImage& img, const QRect& area) {
+  QRect ink;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QRgb p = img.pixel(x, y);
+      if (qRed(p) > 60 && qRed(p) == qGreen(p) && qBlue(p) >= 128) ink |= QRect(x, y, 1, 1);
+    }
+  }
+  return ink;
+}
+
+// The idiom as the Japanese face draws it, white on navy, at `ratio` device pixels.
+QImage Reference(const QString& idiom, qreal ratio) {
+  QImage img(static_cast<int>(300 * ratio), static_cast<int>(80 * ratio), QImage::Format_RGB32);
+  img.setDevicePixelRatio(ratio);
+  img.fill(QColor(0, 0, 128));
+  QPainter p(&img);
+  p.setFont(qtfront::ToQFont(ui::Font{u"ＭＳ Ｐゴシック", 36, 0, true, false, false}));
+  p.setPen(Qt::white);
+  p.drawText(QPoint(10, 60), idiom);
+  return img;
+}
+
+// Expects the grabbed row to show exactly the reference's idiom pixels.
+void ExpectIdiomDrawn(const QImage& grabbed, const QRect& row, const QString& idiom, qreal ratio) {
+  const QImage want = Reference(idiom, ratio);
+  const QRect wantInk = IdiomInk(want, want.rect());
+  const QRect gotInk = IdiomInk(grabbed, row);
+  ASSERT_TRUE(wantInk.isValid());
+  ASSERT_EQ(gotInk.size(), wantInk.size()) << "the idiom's ink, as large as the 36-px face draws it";
+  EXPECT_GE(gotInk.height(), 28 * ratio) << "large enough to read at a glance";
+  int differing = 0;
+  for (int y = 0; y < wantInk.height(); ++y) {
+    for (int x = 0; x < wantInk.width(); ++x) {
+      differing += grabbed.pixel(gotInk.left() + x, gotInk.top() + y) != want.pixel(wantInk.left() + x, wantInk.top() + y);
+    }
+  }
+  EXPECT_EQ(differing, 0) << "the very glyphs of the idiom";
+}
+
+// --- the menu item -------------------------------------------------------------------
+
+TEST(NotebookMenu, TheItemFollowsTheHintItemAndIsEnabledWhereTheAddedQuestionsCommandIs) {
+  Game g;
+  const QList<QAction*> game = g.GameMenu();
+  ASSERT_EQ(game.size(), 8);
+  EXPECT_EQ(game[4]->text(), QStringLiteral("ヒントの表示(&H)"));
+  EXPECT_EQ(game[5]->text(), QStringLiteral("まちがえた熟語(&M)"));
+  EXPECT_TRUE(game[6]->isSeparator());
+  EXPECT_EQ(game[7]->text(), QStringLiteral("終了(&E)"));
+  QAction* added = g.window.menuBar()->actions().at(1);
+  QAction* notebook = game[5];
+
+  std::vector<bool> seen;
+  auto phase = [&](const char* what) {
+    g.window.Sync();
+    EXPECT_EQ(notebook->isEnabled(), added->isEnabled()) << what;
+    seen.push_back(notebook->isEnabled());
+  };
+  g.form.FormShow();
+  phase("title animation");
+  while (g.form.TitleMode) g.form.Timer1.Tick();
+  phase("title screen");
+  g.form.MouseDown(ui::MouseButton::Left, 400, 250);
+  phase("block falling");
+  while (g.form.Timer1.Enabled()) g.form.Timer1.Tick();
+  phase("between questions");
+  g.form.MouseDown(ui::MouseButton::Right, 400, 250);
+  phase("pause");
+  g.form.MouseDown(ui::MouseButton::Left, 400, 250);
+  phase("falling again");
+  for (int t = 0; t < 180; ++t) g.form.Timer2.Tick();
+  phase("stage end");
+  EXPECT_EQ(seen, (std::vector<bool>{false, true, false, false, true, false, true}));
+}
+
+// --- the window ----------------------------------------------------------------------
+
+TEST(NotebookWindow, OpensFromTheMenuOverTheMainWindowAndShowsEachIdiomLargeWithReadingAndMeaning) {
+  Game g;
+  g.Write(kThree);
+  g.form.G1.Enabled = g.form.MissedIdiomsItem.Enabled = true;
+  g.window.Sync();
+  bool looked = false;
+  WhenOpen<qtfront::MissedIdiomsDialog>([&](qtfront::MissedIdiomsDialog& d) {
+    looked = true;
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("まちがえた熟語"));
+    EXPECT_EQ(d.parentWidget(), &g.window);
+    EXPECT_TRUE(d.isModal());
+    EXPECT_EQ(d.minimumSize(), d.maximumSize()) << "fixed size";
+    ASSERT_EQ(d.List()->count(), 3);
+    EXPECT_EQ(d.List()->item(0)->text(),
+              QStringLiteral("画竜点睛　がりょうてんせい　物事を完成させるための最後の大切な仕上げ"))
+        << "what a screen reader says of the first entry";
+    EXPECT_EQ(d.List()->currentRow(), 0);
+    EXPECT_TRUE(d.FileLabel()->text().endsWith(QStringLiteral("まちがえた熟語.txt")));
+    EXPECT_TRUE(d.RememberedButton()->isEnabled() && d.ClearButton()->isEnabled());
+    EXPECT_EQ(d.CloseButton()->text(), QStringLiteral("閉じる"));
+
+    // The second entry, not chosen, on the navy ground.
+    const QImage img = d.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect row = d.List()->visualItemRect(d.List()->item(1)).translated(d.List()->viewport()->mapTo(&d, QPoint()));
+    ExpectIdiomDrawn(img, row, QStringLiteral("一石二鳥"), 1.0);
+    int lime = 0, yellow = 0;
+    for (int y = row.top(); y <= row.bottom(); ++y) {
+      for (int x = row.left(); x <= row.right(); ++x) {
+        const QRgb p = img.pixel(x, y);
+        lime += p == qRgb(0, 255, 0);
+        yellow += p == qRgb(255, 255, 0);
+      }
+    }
+    EXPECT_GT(lime, 20) << "the reading, in the reading's lime";
+    EXPECT_GT(yellow, 20) << "the meaning, in the meaning's yellow";
+    d.CloseButton()->click();
+  });
+  g.GameMenu()[5]->trigger();
+  EXPECT_TRUE(looked);
+  EXPECT_EQ(QFontInfo(qtfront::ToQFont(ui::Font{u"ＭＳ Ｐゴシック", 36, 0, true, false, false})).family(),
+            QStringLiteral("IPAPGothic"))
+      << "the game's Japanese face on this machine";
+}
+
+TEST(NotebookWindow, RememberedTakesTheChosenIdiomOutAndClearAllAsksFirst) {
+  Game g;
+  g.Write(kThree);
+  bool looked = false;
+  WhenOpen<qtfront::MissedIdiomsDialog>([&](qtfront::MissedIdiomsDialog& d) {
+    looked = true;
+    d.List()->setCurrentRow(1);
+    d.RememberedButton()->click();
+    EXPECT_EQ(g.Notes(), (MissedIdiomList{kThree[0], kThree[2]}));
+    ASSERT_EQ(d.List()->count(), 2);
+    EXPECT_EQ(d.List()->currentRow(), 1) << "the next entry is chosen";
+    EXPECT_TRUE(d.List()->item(1)->text().startsWith(QStringLiteral("温故知新")));
+
+    QString asked;
+    AnswerTheBox(QStringLiteral("いいえ"), &asked);
+    d.ClearButton()->click();
+    EXPECT_EQ(asked, QStringLiteral("まちがえた熟語をすべて消しますか？"));
+    EXPECT_EQ(g.Notes().size(), 2u);
+
+    AnswerTheBox(QStringLiteral("はい"), &asked);
+    d.ClearButton()->click();
+    EXPECT_TRUE(g.Notes().empty());
+    EXPECT_FALSE(d.List()->isVisible());
+    EXPECT_TRUE(d.EmptyLabel()->isVisible());
+    EXPECT_EQ(d.EmptyLabel()->text(), QStringLiteral("まちがえた熟語はまだありません。"));
+    EXPECT_FALSE(d.RememberedButton()->isEnabled() || d.ClearButton()->isEnabled());
+
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&d, &esc);
+  });
+  g.form.MissedIdiomsClick();
+  EXPECT_TRUE(looked);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "Esc closed it";
+}
+
+TEST(NotebookWindow, AnEmptyNotebookSaysSoInOneLine) {
+  Game g;
+  app::MissedIdiomsWindow model(g.form.MissedIdioms, g.platform, {});
+  qtfront::MissedIdiomsDialog d(model, &g.window);
+  d.show();
+  EXPECT_FALSE(d.List()->isVisible());
+  EXPECT_EQ(d.EmptyLabel()->text(), QStringLiteral("まちがえた熟語はまだありません。"));
+  EXPECT_LE(d.EmptyLabel()->fontMetrics().boundingRect(d.EmptyLabel()->text()).width(), d.EmptyLabel()->width());
+}
+
+TEST(NotebookWindow, FitsTheScreenAndALongNotebookScrolls) {
+  struct Row {
+    QRect screen;
+    QSize size;
+  };
+  const Row rows[] = {
+      {QRect(0, 0, 1920, 1080), QSize(560, 480)},
+      {QRect(0, 24, 800, 576), QSize(560, 480)},
+      {QRect(0, 0, 640, 400), QSize(560, 352)},
+      {QRect(0, 0, 320, 200), QSize(320, 240)},  // never below what keeps the buttons usable
+  };
+  for (const Row& r : rows) EXPECT_EQ(qtfront::MissedIdiomsDialog::FittedSize(r.screen), r.size) << r.screen.height();
+
+  Game g;
+  MissedIdiomList many;
+  for (int k = 0; k < 200; ++k) {
+    std::u16string idiom = u"一石二鳥";
+    idiom[0] = static_cast<char16_t>(0x4E00 + k);
+    many.push_back({idiom, std::u16string(k % 5 * 40, u'意'), u"よみ"});
+  }
+  g.Write(many);
+  app::MissedIdiomsWindow model(g.form.MissedIdioms, g.platform, {});
+  qtfront::MissedIdiomsDialog d(model, &g.window);
+  d.show();
+  QApplication::processEvents();
+  EXPECT_EQ(d.size(), qtfront::MissedIdiomsDialog::FittedSize(g.window.screen()->availableGeometry()));
+  EXPECT_EQ(d.List()->count(), 200);
+  EXPECT_TRUE(d.List()->verticalScrollBar()->isVisible());
+  EXPECT_GT(d.List()->verticalScrollBar()->maximum(), 0);
+  // A long meaning wraps inside the window instead of running past its edge.
+  const QRect longRow = d.List()->visualItemRect(d.List()->item(4));
+  EXPECT_LE(longRow.width(), d.List()->viewport()->width());
+  EXPECT_GT(longRow.height(), d.List()->visualItemRect(d.List()->item(0)).height() + 40);
+}
+
+// Run on a screen scaled by two (the frontend_scale_two entry sets QT_SCALE_FACTOR=2).
+TEST(HighDpi, TheNotebookWindowDrawsItsIdiomAtTheScreensOwnResolution) {
+  if (qApp->devicePixelRatio() != 2.0) GTEST_SKIP() << "needs QT_SCALE_FACTOR=2";
+  Game g;
+  g.Write(kThree);
+  app::MissedIdiomsWindow model(g.form.MissedIdioms, g.platform, {});
+  qtfront::MissedIdiomsDialog d(model, &g.window);
+  d.show();
+  QApplication::processEvents();
+  const QPixmap grabbed = d.grab();
+  ASSERT_EQ(grabbed.devicePixelRatio(), 2.0);
+  const QImage img = grabbed.toImage().convertToFormat(QImage::Format_RGB32);
+  const QRect row = d.List()->visualItemRect(d.List()->item(2)).translated(d.List()->viewport()->mapTo(&d, QPoint()));
+  ExpectIdiomDrawn(img, QRect(row.topLeft() * 2, row.size() * 2), QStringLiteral("温故知新"), 2.0);
+}
+
+}  // namespace
