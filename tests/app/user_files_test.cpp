@@ -123,6 +123,11 @@ TEST(UserFiles, WithoutAnyHomeAnInstalledGameSaysSoOnceAndEverySaveFailsNamingTh
     EXPECT_NE(p.s.fake.Boxes.back().Text.find(named), std::u16string::npos);
     for (const auto& box : p.s.fake.Boxes) EXPECT_NE(box.Text, u"保存しました。");
 
+    // A miss goes to no notebook file either, and the player is told when the game waits.
+    f.NoteMissedIdiom();
+    f.TellMissedIdiomsTrouble();
+    EXPECT_NE(p.s.fake.Boxes.back().Text.find(u"org.example.jukugorakka/data/まちがえた熟語.txt」"), std::u16string::npos);
+
     f.A1Click();
     EXPECT_EQ(p.s.fake.Opened.back(), f.AppPath + "追加問題.txt") << "the shipped file, read-only as it is";
     EXPECT_EQ(p.ProgramFiles(), before);
