@@ -20,7 +20,7 @@ step_us=$(QT_QPA_PLATFORM=offscreen "$build/play_step_bench" --benchmark_repetit
 
 # A program folder of its own, so that pictures and sounds load as they do for a player.
 mkdir -p "$work/program"
-cp "$build/falling_cpu" "$work/program/"
+cp "$build/falling_cpu" "$root/build/jukugo-rakka-sound.so" "$work/program/"
 cp -r "$root/data" "$work/program/data"
 
 rows=""

@@ -1,39 +1,62 @@
 #!/usr/bin/env bash
 # Start-up figures of the real program against a bare Qt window, under Xvfb: time from
-# process start until the window is mapped, peak memory, and CPU while the window idles.
-# Each figure is the median of RUNS runs; the ratio compares medians of the same run.
+# process start until the window is mapped and until its first frame is drawn into it,
+# and peak memory, for the title screen and for
+# a resumed game once its first question has fallen and its first sound has played (into
+# a private PulseAudio's null sink), and the CPU the title screen uses while it idles.
+# The three are run in turn, round after round, so that the machine's load falls alike
+# on each; each figure is the median of RUNS rounds, and each ratio compares medians.
 # Writes the table into README.md between the bench:startup markers and prints it.
-# Usage: bash bench/startup.sh [RUNS]   (after scripts/build.sh; about 15 s a run)
+# Usage: bash bench/startup.sh [RUNS]   (after scripts/build.sh; about 25 s a round)
+# STARTUP_GAME=PROGRAM measures another build of the game (its sound module, if any, beside it).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 runs="${1:-9}"
 build="$root/build"
 watch="$build/bench/window_watch"
+game="${STARTUP_GAME:-$build/jukugo-rakka}"
 
 source "$root/bench/xvfb.sh"
+source "$root/bench/pulse.sh"
 export QT_QPA_PLATFORM=xcb
 
-measure() {  # label, settle seconds, idle seconds, program...
-  local label="$1" settle="$2" idle="$3"; shift 3
-  for _ in $(seq "$runs"); do "$watch" "$settle" "$idle" "$@"; done >"$work/$label.txt" 2>/dev/null
-}
+# The game as a player has it, in two program folders: a new one, and one with a game
+# saved in the middle of a bonus question of stage 3.
+for folder in title resumed; do
+  mkdir -p "$work/$folder"
+  cp "$game" "$root/追加問題.txt" "$root/作品について.txt" "$work/$folder/"
+  if [ -e "$(dirname "$game")/jukugo-rakka-sound.so" ]; then cp "$(dirname "$game")/jukugo-rakka-sound.so" "$work/$folder/"; fi
+  cp -r "$root/data" "$work/$folder/data"
+done
+python3 -c 'import sys; sys.path.insert(0, sys.argv[1]); import window_driver as d; d.write_bonus_question(sys.argv[2])' \
+  "$root/tests/window" "$work/resumed/data"
+
+for _ in $(seq "$runs"); do
+  # The title animation ends 2.75 s after the window shows; then the title screen idles.
+  "$watch" 3.5 10 "$work/title/jukugo-rakka" >>"$work/title.txt" 2>/dev/null
+  "$watch" 0.5 0 "$build/bench/bare_qt_window" >>"$work/bare.txt" 2>/dev/null
+    "$watch" --then "$root/bench/startup/resume_and_play.sh" 0 0 "$work/resumed/jukugo-rakka" >>"$work/resumed.txt" 2>/dev/null
+done
+
 median() {  # file, key
   grep -o "$2=[0-9.]*" "$1" | cut -d= -f2 | sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'
 }
-
-# The title animation ends 2.75 s after the window shows; then the title screen idles.
-measure game 3.5 10 "$build/jukugo-rakka"
-measure bare 0.5 0 "$build/bench/bare_qt_window"
-
-g_ms=$(median "$work/game.txt" shown_ms); b_ms=$(median "$work/bare.txt" shown_ms)
-g_kb=$(median "$work/game.txt" peak_rss_kb); b_kb=$(median "$work/bare.txt" peak_rss_kb)
-g_idle=$(median "$work/game.txt" idle_cpu_ms)
+ratio() { awk "BEGIN {printf \"%.2f\", $1/$2}"; }
+mb() { awk "BEGIN {printf \"%.1f\", $1/1024}"; }
+t_ms=$(median "$work/title.txt" shown_ms); b_ms=$(median "$work/bare.txt" shown_ms); r_ms=$(median "$work/resumed.txt" shown_ms)
+t_paint=$(median "$work/title.txt" painted_ms); b_paint=$(median "$work/bare.txt" painted_ms)
+r_paint=$(median "$work/resumed.txt" painted_ms)
+t_kb=$(median "$work/title.txt" peak_rss_kb); b_kb=$(median "$work/bare.txt" peak_rss_kb); r_kb=$(median "$work/resumed.txt" peak_rss_kb)
+t_idle=$(median "$work/title.txt" idle_cpu_ms)
 table=$(cat <<TABLE
-| figure (median of $runs runs, $(nproc) cores, Xvfb) | game | bare Qt window | ratio | goal |
+| figure (median of $runs rounds, $(nproc) cores, Xvfb; load $(cut -d' ' -f1-3 /proc/loadavg) at the end) | game | bare Qt window | ratio | goal |
 |---|---|---|---|---|
-| process start until the window is shown | ${g_ms} ms | ${b_ms} ms | $(awk "BEGIN {printf \"%.2f\", $g_ms/$b_ms}") | ≤ 200 ms |
-| peak memory | $(awk "BEGIN {printf \"%.1f\", $g_kb/1024}") MB | $(awk "BEGIN {printf \"%.1f\", $b_kb/1024}") MB | $(awk "BEGIN {printf \"%.2f\", $g_kb/$b_kb}") | ≤ 45 MB |
-| CPU used on the title screen over 10 s | ${g_idle} ms | | | 0 |
+| process start until the window is mapped | ${t_ms} ms | ${b_ms} ms | $(ratio "$t_ms" "$b_ms") | ≤ 1.2 |
+| process start until the first frame is drawn into it | ${t_paint} ms | ${b_paint} ms | $(ratio "$t_paint" "$b_paint") | ≤ 1.2 |
+| the same two with a saved game to resume | ${r_ms} ms, ${r_paint} ms | | $(ratio "$r_ms" "$b_ms"), $(ratio "$r_paint" "$b_paint") | ≤ 1.2 |
+| peak memory on the title screen | $(mb "$t_kb") MB | $(mb "$b_kb") MB | $(ratio "$t_kb" "$b_kb") | ≤ 1.2 |
+| peak memory of the resumed game, its first question fallen and its sounds played | $(mb "$r_kb") MB | | $(ratio "$r_kb" "$b_kb") | ≤ 1.2 |
+| CPU used on the title screen over 10 s | ${t_idle} ms | | | 0 |
 TABLE
 )
 echo "$table"

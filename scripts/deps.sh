@@ -9,8 +9,8 @@ set -euo pipefail
 # Building the game, and what it needs at run time.
 game=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libqt6multimedia6 qt6-wayland
-  libjpeg-dev
+  qt6-base-dev qt6-qpa-plugins qt6-wayland
+  libjpeg-dev libpulse-dev
   fonts-ipafont-gothic
   xdg-utils
 )
@@ -25,8 +25,9 @@ package=(
 # the accessibility bus and the system Python's AT-SPI bindings.
 check=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-apps x11-utils imagemagick libxcb1-dev
+  xvfb xdotool x11-apps x11-utils imagemagick libxcb1-dev libxcb-damage0-dev
   weston
+  pulseaudio pulseaudio-utils
   dbus-daemon dbus-bin at-spi2-core gir1.2-atspi-2.0 python3-gi
   desktop-file-utils appstream python3
   strace

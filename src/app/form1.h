@@ -194,7 +194,9 @@ class TForm1 : public ui::Form, public game::GameState {
   // In G1, after H1; enabled exactly when A1 is.
   ui::MenuItem MissedIdiomsItem{"MissedIdiomsItem", u"まちがえた熟語(&M)"};
 
-  TForm2 Form2;
+  // The About window, made when it is first opened: measuring its texts loads fonts
+  // that nothing on the main window uses, so none of it is on the way to the first paint.
+  TForm2& Form2();
 
   app::MissedIdiomsNotebook MissedIdioms;
   // Shows the notebook's window modally; the front end sets it. Without it the menu item
@@ -202,6 +204,8 @@ class TForm1 : public ui::Form, public game::GameState {
   std::function<void(app::MissedIdiomsWindow&)> ShowMissedIdiomsWindow;
 
  private:
+  std::unique_ptr<TForm2> form2_;
+
   void CreateSprites();
   void WireEvents();
   // Centres sprite i's character on its block: left by the measured width, top 7 below.

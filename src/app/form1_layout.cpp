@@ -73,8 +73,7 @@ TForm1::TForm1(ui::Platform& platform)
       LblSeikaiCount("LblSeikaiCount", platform),
       LblHighScore("LblHighScore", platform),
       Label2("Label2", platform),
-      LblLevel("LblLevel", platform),
-      Form2(platform) {
+      LblLevel("LblLevel", platform) {
   Caption = u"熟語落下";
   ClientWidth = 763;
   ClientHeight = 505;
@@ -135,6 +134,11 @@ TForm1::TForm1(ui::Platform& platform)
   AddTimer(Timer1);
   AddTimer(Timer2);
   WireEvents();
+}
+
+TForm2& TForm1::Form2() {
+  if (!form2_) form2_ = std::make_unique<TForm2>(Env);
+  return *form2_;
 }
 
 // Which handler serves which control's events. A control left without a handler

@@ -1,4 +1,6 @@
-// Decoding the compiled-in layout pictures together with their twice-size twins.
+// Decoding the compiled-in layout pictures. Their twice-size twins stay encoded in the
+// program until a screen of more than one device pixel per pixel paints them: at ratio 1
+// they would cost some 3 MB for nothing.
 #include "app/layout_pictures.h"
 
 namespace app::layout {
@@ -6,7 +8,7 @@ namespace app::layout {
 std::optional<ui::Picture> DecodeWithTwin(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> twice) {
   auto picture = ui::DecodePicture(bytes);
   if (!picture) return std::nullopt;
-  if (auto detailed = ui::DecodePicture(twice)) picture->SetTwice(*detailed);
+  picture->SetTwice([twice] { return ui::DecodePicture(twice); });
   return picture;
 }
 

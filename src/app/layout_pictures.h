@@ -25,9 +25,10 @@ std::span<const std::uint8_t> ImgClearTwice();
 std::span<const std::uint8_t> ImgRogoTwice();
 std::span<const std::uint8_t> IconTwice();
 
-// A layout picture decoded, with its twice-size twin attached when that decodes too.
+// A layout picture decoded, with its twice-size twin attached, decoded when first asked for.
 std::optional<ui::Picture> DecodeWithTwin(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> twice);
-// The window and About icon, likewise.
+// The window and About icon with its twin, both decoded: the window system takes every
+// size of the icon when the window opens.
 std::optional<ui::Picture> DecodeIcon();
 
 }  // namespace app::layout

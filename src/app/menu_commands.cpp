@@ -66,4 +66,4 @@ void TForm1::Exit1Click() { Close(); }
 
 void TForm1::Help2Click() { OpenDocument(app::files::HelpText); }
 
-void TForm1::About1Click() { Env.ShowModalForm(Form2); }
+void TForm1::About1Click() { Env.ShowModalForm(Form2()); }

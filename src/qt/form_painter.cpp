@@ -24,7 +24,9 @@ QString ToQString(std::u16string_view text) {
 
 QImage ToQImage(const ui::Picture& picture, bool colourKey) {
   if (picture.Empty()) return {};
-  QImage img(picture.Width(), picture.Height(), QImage::Format_ARGB32);
+  // Written premultiplied at once: a straight copy converted afterwards would hold a
+  // large picture twice.
+  QImage img(picture.Width(), picture.Height(), QImage::Format_ARGB32_Premultiplied);
   // The whole pixel is compared, alpha included: a see-through icon pixel is no key for
   // the black of its lettering.
   const std::uint32_t key = picture.TransparentColor();
@@ -32,11 +34,11 @@ QImage ToQImage(const ui::Picture& picture, bool colourKey) {
   for (int y = 0; y < picture.Height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
     for (int x = 0; x < picture.Width(); ++x) {
-      std::uint32_t p = px[static_cast<std::size_t>(y) * picture.Width() + x];
-      line[x] = (colourKey && p == key) ? 0U : p;
+      const std::uint32_t p = px[static_cast<std::size_t>(y) * picture.Width() + x];
+      line[x] = (colourKey && p == key) ? 0U : qAlpha(p) == 255 ? p : qPremultiply(p);
     }
   }
-  return img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  return img;
 }
 
 void FormPainter::Paint(QPainter& p, const ui::Form& form) {

@@ -15,14 +15,12 @@
 #include <chrono>
 #include <climits>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "qt/form_painter.h"
 #include "qt/game_window.h"
 #include "ui/file_io.h"
 #include "ui/user_folders.h"
-#include "ui/utf8.h"
 
 namespace qtfront {
 
@@ -34,6 +32,22 @@ std::span<const std::uint8_t> AsBytes(const std::string& s) {
 
 QString FromStd(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
+// The bytes of the executable's real path, whatever their encoding: a folder unpacked
+// from a CP932 archive has a name that is not UTF-8 and would not survive a QString.
+// Empty when the system does not tell.
+std::string ProgramPath() {
+  std::string path(PATH_MAX, '\0');
+  for (;;) {
+    const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
+    if (n < 0) return {};
+    if (static_cast<std::size_t>(n) < path.size()) {
+      path.resize(static_cast<std::size_t>(n));
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
 // A box belongs to the window in front: the main window, or a modal window of the game
 // open over it, so that the desktop keeps the box above that window.
 QWidget* BoxOwner(QWidget* mainWindow) {
@@ -43,28 +57,14 @@ QWidget* BoxOwner(QWidget* mainWindow) {
 
 }  // namespace
 
-HeldFile& HeldFile::operator=(HeldFile&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = std::exchange(other.fd_, -1);
-  }
-  return *this;
-}
+QtPlatform::QtPlatform()
+    : QtPlatform([](std::string& why) {
+        std::string module = ProgramPath();
+        module = module.substr(0, module.rfind('/') + 1) + kSoundModule;
+        return LoadSoundModule(module, why);
+      }) {}
 
-HeldFile::~HeldFile() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-QUrl LocalFileUrl(const std::string& path, HeldFile& held) {
-  held = HeldFile();
-  if (ui::Utf8ToUtf16(path)) return QUrl::fromLocalFile(FromStd(path));
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {};
-  held = HeldFile(fd);
-  return QUrl::fromLocalFile(QStringLiteral("/proc/self/fd/%1").arg(fd));
-}
-
-QtPlatform::QtPlatform() { Randomize(); }
+QtPlatform::QtPlatform(SoundPlayer::Loader sound) : sound_(std::move(sound)) { Randomize(); }
 
 QtPlatform::~QtPlatform() = default;
 
@@ -74,17 +74,7 @@ void QtPlatform::Attach(QWidget* window, QWidget* gameArea, std::function<void()
   beforeModal_ = std::move(beforeModal);
 }
 
-void QtPlatform::PlaySound(const std::string& path) {
-  // One sound at a time: a new request cuts the current one, even one still loading.
-  if (sound_) {
-    sound_->stop();
-    sound_.release()->deleteLater();
-  }
-  if (!ui::FileExists(path)) return;
-  sound_ = std::make_unique<QSoundEffect>();
-  sound_->setSource(LocalFileUrl(path, soundFile_));
-  sound_->play();
-}
+void QtPlatform::PlaySound(const std::string& path) { sound_.Play(path); }
 
 std::optional<ui::Picture> QtPlatform::LoadPicture(const std::string& path) {
   auto bytes = ui::ReadFileBytes(path);
@@ -194,21 +184,7 @@ void QtPlatform::Randomize() {
       std::chrono::high_resolution_clock::now().time_since_epoch().count()));
 }
 
-// The bytes of the executable's real path, whatever their encoding: a folder unpacked
-// from a CP932 archive has a name that is not UTF-8 and would not survive a QString.
-// Empty when the system does not tell.
-std::string QtPlatform::ExeName() {
-  std::string path(PATH_MAX, '\0');
-  for (;;) {
-    const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
-    if (n < 0) return {};
-    if (static_cast<std::size_t>(n) < path.size()) {
-      path.resize(static_cast<std::size_t>(n));
-      return path;
-    }
-    path.resize(path.size() * 2);
-  }
-}
+std::string QtPlatform::ExeName() { return ProgramPath(); }
 
 std::string QtPlatform::UserDataFolder() { return ui::XdgDataHomeOfThisProcess(); }
 

@@ -1,45 +1,28 @@
-// The real side effects: Qt Multimedia for sound, Qt message boxes with Japanese
+// The real side effects: sounds through the sound module, Qt message boxes with Japanese
 // buttons, the desktop's opener, the pointer, a clock-seeded generator and font metrics.
 #pragma once
 
 #include <QCursor>
 #include <QPointer>
-#include <QSoundEffect>
-#include <QUrl>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <random>
-#include <utility>
 
+#include "qt/sound_player.h"
 #include "ui/platform.h"
 
 namespace qtfront {
 
-// A file kept open for as long as something names it through /proc/self/fd.
-class HeldFile {
- public:
-  HeldFile() = default;
-  explicit HeldFile(int fd) : fd_(fd) {}
-  HeldFile(HeldFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  HeldFile& operator=(HeldFile&& other) noexcept;
-  HeldFile(const HeldFile&) = delete;
-  HeldFile& operator=(const HeldFile&) = delete;
-  ~HeldFile();
-
- private:
-  int fd_ = -1;
-};
-
-// The URL of a local file for Qt, which takes file names as UTF-8 text. A path whose
-// bytes are not UTF-8 (a folder unpacked from a CP932 archive) cannot be written so; that
-// file is opened here instead and named by its descriptor, which `held` keeps open.
-QUrl LocalFileUrl(const std::string& path, HeldFile& held);
+// The sound module's file name; it lies beside the program.
+inline constexpr char kSoundModule[] = "jukugo-rakka-sound.so";
 
 class QtPlatform : public ui::Platform {
  public:
   QtPlatform();
+  // Plays the sounds through `sound` instead of the sound module, for the tests.
+  explicit QtPlatform(SoundPlayer::Loader sound);
   ~QtPlatform() override;
 
   // The window that owns boxes and shows the pointer; `beforeModal` brings it up to date
@@ -67,8 +50,8 @@ class QtPlatform : public ui::Platform {
   QPointer<QWidget> gameArea_;
   std::function<void()> beforeModal_;
   QString title_;
-  std::unique_ptr<QSoundEffect> sound_;
-  HeldFile soundFile_;  // the sound's file, while a path that is not UTF-8 names it
+  // Sounds go through the sound module beside the program, loaded with the first sound.
+  SoundPlayer sound_;
   std::optional<QCursor> playCursor_;
   int cursor_ = 0;
   std::mt19937 random_;

@@ -59,6 +59,7 @@ int FakePlatform::Random(int n) {
 }
 
 Size FakePlatform::TextExtent(const Font& font, std::u16string_view text) {
+  Measured.emplace_back(text);
   int width = 0;
   for (char16_t c : text) width += c < 0x100 ? font.Height / 2 : font.Height;
   return {width, font.Height};

@@ -58,6 +58,7 @@ class FakePlatform : public Platform {
   // Runs while a modal window is open, as the player would act in it.
   std::function<void(Form&)> WhileModal;
   std::vector<int> RandomArgs;
+  std::vector<std::u16string> Measured;  // every text TextExtent measured, in order
   std::string CursorFile;
   bool CursorLoaded = false;
   int Cursor = 0;

@@ -1,6 +1,7 @@
 #include "ui/picture.h"
 
 #include <atomic>
+#include <mutex>
 #include <stdexcept>
 
 namespace ui {
@@ -32,11 +33,40 @@ const std::vector<std::uint32_t>& Picture::Pixels() const {
 
 std::uint32_t Picture::TransparentColor() const { return Pixel(0, Height() - 1); }
 
+// The twin, or what makes it, shared by every copy of the picture.
+struct Picture::Twin {
+  std::once_flag decoded;
+  std::function<std::optional<Picture>()> decode;
+  std::optional<Picture> picture;
+};
+
+const Picture* Picture::Twice() const {
+  if (!twice_) return nullptr;
+  Twin& twin = *twice_;
+  std::call_once(twin.decoded, [&] {
+    auto decoded = twin.decode();
+    twin.decode = nullptr;  // whatever it held is needed no more
+    if (!decoded || decoded->Width() != 2 * Width() || decoded->Height() != 2 * Height()) return;
+    decoded->twice_.reset();
+    twin.picture = std::move(decoded);
+  });
+  return twin.picture ? &*twin.picture : nullptr;
+}
+
+bool Picture::TwiceDecoded() const { return twice_ && !twice_->decode; }
+
 void Picture::SetTwice(const Picture& twice) {
-  if (Empty() || twice.Width() != 2 * Width() || twice.Height() != 2 * Height()) return;
-  Picture plain = twice;
-  plain.twice_.reset();
-  twice_ = std::make_shared<const Picture>(std::move(plain));
+  SetTwice([twice]() -> std::optional<Picture> { return twice; });
+  Twice();
+}
+
+void Picture::SetTwice(std::function<std::optional<Picture>()> decode) {
+  if (Empty() || !decode) {
+    twice_.reset();
+    return;
+  }
+  twice_ = std::make_shared<Twin>();
+  twice_->decode = std::move(decode);
 }
 
 std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -29,10 +30,15 @@ class Picture {
   // The same subject drawn at twice the size in each direction, for screens with more
   // than one device pixel per pixel; null when there is none. Copies share it, so a
   // sprite given the template's picture gets its twin too. The game's rules and sizes
-  // only ever see this picture's own size.
-  const Picture* Twice() const { return twice_.get(); }
-  // Ignored unless `twice` is exactly twice this picture's size.
+  // only ever see this picture's own size. A twin given by its decoder is decoded here,
+  // on the first call, so that a screen of one device pixel per pixel never pays for it.
+  const Picture* Twice() const;
+  // Whether the twin is decoded already (or was given decoded); never decodes it.
+  bool TwiceDecoded() const;
+  // Each replaces the twin. A twin that is not exactly twice this picture's size is
+  // none; `decode` runs at most once, whichever copy asks first.
   void SetTwice(const Picture& twice);
+  void SetTwice(std::function<std::optional<Picture>()> decode);
 
  private:
   struct Data {
@@ -41,8 +47,9 @@ class Picture {
     std::vector<std::uint32_t> pixels;
     std::uint64_t id;
   };
+  struct Twin;
   std::shared_ptr<const Data> data_;
-  std::shared_ptr<const Picture> twice_;
+  std::shared_ptr<Twin> twice_;
 };
 
 // Decoders for the formats the game ships. Each returns nothing for bytes it cannot

@@ -110,7 +110,7 @@ TEST(MenuCommands, HelpOpensTheDocumentExitAsksTheCloseQuestionAboutShowsTheWind
   EXPECT_EQ(closes, 1);
   f.About1.Click();
   ASSERT_EQ(s.fake.ModalForms.size(), 1u);
-  EXPECT_EQ(s.fake.ModalForms[0], &f.Form2);
+  EXPECT_EQ(s.fake.ModalForms[0], &f.Form2());
 }
 
 TEST(Documents, OneTheDesktopCannotOpenIsNamedInANoticeAndOneItOpensLeavesNoTrace) {
@@ -180,9 +180,25 @@ TEST(Documents, ALateAnswerThatTheDesktopCannotOpenWaitsForThePauseOrTheStageEnd
   }
 }
 
+TEST(AboutWindow, IsMadeWhenFirstOpenedSoThatStartUpMeasuresNoneOfItsTexts) {
+  Scenario s;
+  TForm1& f = s.Start();
+  const auto measured = [&](std::u16string_view text) {
+    return std::count(s.fake.Measured.begin(), s.fake.Measured.end(), text) > 0;
+  };
+  EXPECT_FALSE(measured(u"熟語落下"));
+  EXPECT_FALSE(measured(kWebAddress));
+  f.About1.Click();
+  f.About1.Click();
+  ASSERT_EQ(s.fake.ModalForms.size(), 2u);
+  EXPECT_EQ(s.fake.ModalForms[0], s.fake.ModalForms[1]) << "one About window, opened twice";
+  EXPECT_TRUE(measured(u"熟語落下"));
+  EXPECT_TRUE(measured(kWebAddress));
+}
+
 TEST(AboutWindow, TheLinkTurnsYellowOverItAndAquaOnlyOverTheBareWindow) {
   Scenario s;
-  TForm2& about = s.Start().Form2;
+  TForm2& about = s.Start().Form2();
   EXPECT_EQ(about.Caption, u"熟語落下のバージョン情報");
   EXPECT_EQ(about.ClientWidth, 356);
   EXPECT_EQ(about.ClientHeight, 152);

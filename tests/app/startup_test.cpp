@@ -90,13 +90,21 @@ TEST(StartUp, SpritesExistHiddenAtTheTemplateSizeWithTagsAndNoText) {
   EXPECT_EQ(controls.back(), s.form->TofuLbl[3].get());
 }
 
-TEST(StartUp, TheLayoutsPicturesTheSpritesAndTheAboutWindowCarryTheirTwiceSizeTwins) {
+TEST(StartUp, TheLayoutsPicturesTheSpritesAndTheAboutWindowCarryTheirTwiceSizeTwinsStillEncoded) {
   StartUp s;
   s.Run();
   TForm1& f = *s.form;
   const ui::Image* withTwins[] = {&f.ImgTofu0, &f.ImgIta,          &f.ImgHisan,          &f.ImgClear,
-                                  &f.ImgRogo,  f.TofuImg[0].get(), f.TofuImg[3].get(), &f.Form2.ImageRogo,
-                                  &f.Form2.Image1};
+                                  &f.ImgRogo,  f.TofuImg[0].get(), f.TofuImg[3].get(), &f.Form2().ImageRogo,
+                                  &f.Form2().Image1};
+  // Only a screen of more than one device pixel per pixel has any use for a twin. The
+  // icon's is there already: the window system takes both sizes when the window opens.
+  for (const ui::Image* img : withTwins) {
+    if (img != &f.Form2().Image1) {
+      EXPECT_FALSE(img->GetPicture().TwiceDecoded()) << img->Name;
+    }
+  }
+  EXPECT_TRUE(f.Icon.TwiceDecoded());
   for (const ui::Image* img : withTwins) {
     const ui::Picture& picture = img->GetPicture();
     ASSERT_NE(picture.Twice(), nullptr) << img->Name;

@@ -190,6 +190,26 @@ TEST(HighDpi, AtRatioTwoTheBoardAndABlockAreTheirTwiceSizePicturesWithSharpEdges
   EXPECT_GT(qRed(img.pixel(2 * block.Left + 4, midRow)), 200) << "the white face two pixels further in";
 }
 
+TEST(HighDpi, ATwinIsDecodedOnlyOnceAScreenOfTwoDevicePixelsPaintsItAndAWindowMovedThereIsCrisp) {
+  Rendered r;
+  const ui::Picture& board = r.form.ImgIta.GetPicture();
+  // One painter for both screens, as one window keeps it when it moves between them.
+  qtfront::FormPainter painter;
+  auto paintAt = [&](qreal ratio) {
+    QImage img(static_cast<int>(std::ceil(r.form.ClientWidth * ratio)),
+               static_cast<int>(std::ceil(r.form.ClientHeight * ratio)), QImage::Format_RGB32);
+    img.setDevicePixelRatio(ratio);
+    QPainter p(&img);
+    painter.Paint(p, r.form);
+    return img;
+  };
+  (void)paintAt(1.0);
+  EXPECT_FALSE(board.TwiceDecoded()) << "a screen of one device pixel per pixel decoded the board's twin";
+  const QImage moved = paintAt(2.0);
+  EXPECT_TRUE(board.TwiceDecoded());
+  ExpectBoardIsItsTwin(moved, r.form.ImgIta);
+}
+
 TEST(HighDpi, EveryRatioKeepsTheEdgesInPlaceAndResamplesPicturesSmoothly) {
   for (double ratio : {1.25, 1.5, 2.0, 3.0}) {
     SCOPED_TRACE(ratio);

@@ -1,46 +1,208 @@
-// Sounds are found whatever bytes name their folder: Qt only takes UTF-8 file names.
+// The game's sounds as its platform hands them to the sound server: each file its own,
+// from a folder of any name, whole, never waiting, and silent with one line of notice
+// when there is no sound to be had.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QSoundEffect>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <iostream>
+#include <mutex>
+#include <sstream>
+#include <unistd.h>
 
 #include "qt/qt_platform.h"
 #include "support/program_folder.h"
+#include "ui/file_io.h"
 
 namespace {
 
-// Waits for the effect to finish loading its source; its status then.
-QSoundEffect::Status Loaded(QSoundEffect& effect) {
-  QDeadlineTimer patience(10000);
-  while (effect.status() == QSoundEffect::Loading || effect.status() == QSoundEffect::Null) {
-    if (patience.hasExpired()) break;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+using namespace std::chrono_literals;
+
+// What the fake sound server's output was asked to do, shared with the test.
+struct ServerLog {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool serverUp = true;
+  bool loaded = true;     // whether the module loads at all
+  bool holdLoad = false;  // the output is not made until the test lets it
+  int connects = 0;
+  int stops = 0;
+  std::vector<std::string> played;  // the samples of each clip, read from its descriptor
+
+  // Waits until `done` holds, at most ten seconds; whether it holds.
+  template <typename Done>
+  bool WaitFor(Done done) {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, 10s, [&] { return done(); });
   }
-  return effect.status();
+};
+
+class FakeOutput final : public qtfront::SoundOutput {
+ public:
+  explicit FakeOutput(std::shared_ptr<ServerLog> log) : log_(std::move(log)) {}
+  bool Connect(int, std::string& why) override {
+    std::lock_guard lock(log_->mutex);
+    ++log_->connects;
+    connected_ = log_->serverUp;
+    if (!connected_) why = "Connection refused";
+    log_->changed.notify_all();
+    return connected_;
+  }
+  bool Connected() override { return connected_; }
+  void Play(qtfront::SoundClip clip) override {
+    std::string samples(clip.Format.DataBytes, '\0');
+    const ssize_t got = ::pread(clip.Fd, samples.data(), samples.size(), static_cast<off_t>(clip.Format.DataOffset));
+    ::close(clip.Fd);
+    samples.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    std::lock_guard lock(log_->mutex);
+    log_->played.push_back(std::move(samples));
+    log_->changed.notify_all();
+  }
+  void Stop() override {
+    std::lock_guard lock(log_->mutex);
+    ++log_->stops;
+    log_->changed.notify_all();
+  }
+
+ private:
+  std::shared_ptr<ServerLog> log_;
+  bool connected_ = false;
+};
+
+qtfront::SoundPlayer::Loader Server(const std::shared_ptr<ServerLog>& log) {
+  return [log](std::string& why) -> std::unique_ptr<qtfront::SoundOutput> {
+    std::unique_lock lock(log->mutex);
+    log->changed.wait(lock, [&] { return !log->holdLoad; });
+    if (!log->loaded) {
+      why = "libpulse.so.0: cannot open shared object file";
+      return nullptr;
+    }
+    return std::make_unique<FakeOutput>(log);
+  };
 }
 
-TEST(SoundSource, ASoundInAFolderWhoseNameIsNotUtf8StillLoads) {
+// The samples of a shipped sound, as its data chunk holds them.
+std::string Samples(const std::string& name) {
+  auto bytes = ui::ReadFileBytes(std::string(JUKUGO_SOURCE_DIR) + "/data/" + name);
+  EXPECT_TRUE(bytes);
+  return bytes ? bytes->substr(44) : std::string();  // the shipped files have the plain 44-byte head
+}
+
+// Standard error, kept while the test runs; the sound thread writes through std::cerr.
+class CaughtErrors {
+ public:
+  CaughtErrors() : old_(std::cerr.rdbuf(caught_.rdbuf())) {}
+  ~CaughtErrors() { std::cerr.rdbuf(old_); }
+  std::string Text() const { return caught_.str(); }
+
+ private:
+  std::ostringstream caught_;
+  std::streambuf* old_;
+};
+
+TEST(Sounds, EverySoundPlaysItsOwnFileFromAFolderWhoseNameIsNotUtf8) {
   testing_support::ProgramFolder folder;
   const std::filesystem::path cp932Named = folder.Path() / "\x8c\xea\x97\x8e\x89\xba";  // 語落下 in CP932
   std::filesystem::create_directory(cp932Named);
-  std::filesystem::copy_file(std::filesystem::path(JUKUGO_SOURCE_DIR) / "data" / "seikai.wav", cp932Named / "seikai.wav");
-  const std::string path = (cp932Named / "seikai.wav").string();
-
-  qtfront::HeldFile held;
-  const QUrl url = qtfront::LocalFileUrl(path, held);
-  ASSERT_TRUE(url.isLocalFile());
-  QSoundEffect effect;
-  effect.setSource(url);
-  EXPECT_EQ(Loaded(effect), QSoundEffect::Ready) << url.toString().toStdString();
+  for (const char* name : {"bonus2.wav", "seikai.wav", "impact09.wav"}) {
+    std::filesystem::copy_file(std::filesystem::path(JUKUGO_SOURCE_DIR) / "data" / name, cp932Named / name);
+  }
+  auto log = std::make_shared<ServerLog>();
+  {
+    qtfront::QtPlatform platform(Server(log));
+    const std::string names[] = {"bonus2.wav", "seikai.wav", "impact09.wav", "bonus2.wav"};
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+      platform.PlaySound((cp932Named / names[i]).string());
+      ASSERT_TRUE(log->WaitFor([&] { return log->played.size() == i + 1; })) << names[i];
+    }
+    for (std::size_t i = 0; i < std::size(names); ++i) EXPECT_TRUE(log->played[i] == Samples(names[i])) << names[i];
+  }
 }
 
-TEST(SoundSource, AUtf8PathIsNamedAsItIsAndAMissingFileByNothing) {
-  qtfront::HeldFile held;
-  const std::string plain = std::string(JUKUGO_SOURCE_DIR) + "/data/seikai.wav";
-  EXPECT_EQ(qtfront::LocalFileUrl(plain, held).toLocalFile().toStdString(), plain);
-  EXPECT_TRUE(qtfront::LocalFileUrl("/nonexistent/\x8c\xea/seikai.wav", held).isEmpty());
+TEST(Sounds, ASoundAskedForWhileTheSoundStackLoadsIsPlayedWholeOnceItIsReadyAndOnlyTheLatestOne) {
+  auto log = std::make_shared<ServerLog>();
+  log->holdLoad = true;
+  const std::string data = std::string(JUKUGO_SOURCE_DIR) + "/data/";
+  {
+    qtfront::QtPlatform platform(Server(log));
+    // Neither call waits for the output that is being made; at a game clear the second
+    // fanfare is asked for in the same step as the first, which it cuts at once.
+    platform.PlaySound(data + "fanfare4.wav");
+    platform.PlaySound(data + "fanfare5.wav");
+    {
+      std::lock_guard lock(log->mutex);
+      log->holdLoad = false;
+    }
+    log->changed.notify_all();
+    ASSERT_TRUE(log->WaitFor([&] { return !log->played.empty(); }));
+    ASSERT_EQ(log->played.size(), 1u);
+    EXPECT_TRUE(log->played[0] == Samples("fanfare5.wav"));
+  }
+}
+
+TEST(Sounds, AMissingOrUnplayableFileCutsTheSoundThatPlaysPlaysNothingAndNeverBlocks) {
+  testing_support::ProgramFolder folder;
+  folder.Write("data/notes.wav", "not a wave file");
+  const std::string fifo = (folder.Path() / "data" / "fifo.wav").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  auto log = std::make_shared<ServerLog>();
+  {
+    qtfront::QtPlatform platform(Server(log));
+    platform.PlaySound(std::string(JUKUGO_SOURCE_DIR) + "/data/seikai.wav");
+    ASSERT_TRUE(log->WaitFor([&] { return log->played.size() == 1; }));
+    const std::string unplayable[] = {(folder.Path() / "data" / "missing.wav").string(),
+                                      (folder.Path() / "data" / "notes.wav").string(), fifo,
+                                      (folder.Path() / "data").string()};
+    for (std::size_t i = 0; i < std::size(unplayable); ++i) {
+      platform.PlaySound(unplayable[i]);
+      EXPECT_TRUE(log->WaitFor([&] { return log->stops == static_cast<int>(i) + 1; })) << unplayable[i];
+    }
+    EXPECT_EQ(log->played.size(), 1u);
+  }
+}
+
+TEST(Sounds, WithoutASoundServerOrItsLibrariesTheGamePlaysSilentlyWithOneLineOnStandardError) {
+  struct Row {
+    const char* what;
+    bool loaded, serverUp;
+    const char* said;
+  };
+  const Row rows[] = {
+      {"no sound server", true, false, "Connection refused"},
+      {"no sound library", false, false, "libpulse.so.0"},
+  };
+  for (const Row& r : rows) {
+    auto log = std::make_shared<ServerLog>();
+    log->loaded = r.loaded;
+    log->serverUp = r.serverUp;
+    CaughtErrors errors;
+    {
+      qtfront::QtPlatform platform(Server(log));
+      for (int i = 0; i < 3; ++i) platform.PlaySound(std::string(JUKUGO_SOURCE_DIR) + "/data/seikai.wav");
+      if (r.loaded) {
+        ASSERT_TRUE(log->WaitFor([&] { return log->connects == 1; })) << r.what;
+      }
+    }  // the platform waits for its sound thread to end
+    const std::string said = errors.Text();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << r.what << ":\n" << said;
+    EXPECT_NE(said.find(r.said), std::string::npos) << r.what << ":\n" << said;
+    EXPECT_TRUE(log->played.empty()) << r.what;
+  }
+}
+
+TEST(Sounds, AProgramWithoutItsSoundModuleSaysSoOnceAndPlaysOnSilently) {
+  // The test program has no module beside it, as a game copied without it would not.
+  CaughtErrors errors;
+  {
+    qtfront::QtPlatform platform;
+    platform.PlaySound(std::string(JUKUGO_SOURCE_DIR) + "/data/seikai.wav");
+    platform.PlaySound(std::string(JUKUGO_SOURCE_DIR) + "/data/buzz02.wav");
+  }
+  const std::string said = errors.Text();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find(qtfront::kSoundModule), std::string::npos) << said;
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 program="$prefix/lib/jukugo-rakka"
-for f in jukugo-rakka data/Title.bmp data/tomei.cur data/seikai.wav 追加問題.txt 作品について.txt installed; do
+for f in jukugo-rakka jukugo-rakka-sound.so data/Title.bmp data/tomei.cur data/seikai.wav 追加問題.txt 作品について.txt installed; do
   [ -e "$program/$f" ] || fail "missing $program/$f"
 done
 [ -x "$prefix/games/jukugo-rakka" ] || fail "no launcher in games/"

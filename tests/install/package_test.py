@@ -24,7 +24,7 @@ APP = "org.example.jukugorakka"
 # Every file the package holds beside the folders shared with other packages.
 FILES = {
     "usr/games/jukugo-rakka", "usr/bin/jukugo-rakka",
-    "usr/lib/jukugo-rakka/jukugo-rakka", "usr/lib/jukugo-rakka/installed",
+    "usr/lib/jukugo-rakka/jukugo-rakka", "usr/lib/jukugo-rakka/jukugo-rakka-sound.so", "usr/lib/jukugo-rakka/installed",
     "usr/lib/jukugo-rakka/追加問題.txt", "usr/lib/jukugo-rakka/作品について.txt",
     "usr/share/applications/%s.desktop" % APP, "usr/share/metainfo/%s.metainfo.xml" % APP,
     "usr/share/doc/jukugo-rakka/copyright", "usr/share/doc/jukugo-rakka/changelog.gz",
@@ -50,9 +50,11 @@ def check_control(deb):
     description = field("Description").splitlines()
     driver.expect(len(description) > 2 and description[0].strip(), "no short and long description: %r" % description)
     depends = [d.split()[0] for d in field("Depends").split(", ")]
-    # dpkg-shlibdeps names the libraries the program links; the face is ours to name.
-    for need in ("fonts-ipafont-gothic", "libqt6widgets6", "libqt6multimedia6", "libjpeg62-turbo", "libc6"):
+    # dpkg-shlibdeps names the libraries that the program and its sound module link; the
+    # face is ours to name. Qt Multimedia is no part of the game any more.
+    for need in ("fonts-ipafont-gothic", "libqt6widgets6", "libpulse0", "libjpeg62-turbo", "libc6"):
         driver.expect(need in depends, "Depends lacks %s: %s" % (need, field("Depends")))
+    driver.expect("libqt6multimedia6" not in depends, "Depends names Qt Multimedia: %s" % field("Depends"))
     driver.expect(sorted(field("Recommends").split(", ")) == ["qt6-wayland", "xdg-utils"],
                   "Recommends is %r" % field("Recommends"))
     listed = {line.split(None, 5)[5].split(" -> ")[0].lstrip("./") for line in run("dpkg-deb", "-c", deb).splitlines()
@@ -92,11 +94,35 @@ def play_and_save(launcher_folder, home, program_tree):
     shutil.rmtree(saved)
 
 
+def hear_a_resumed_bonus_question(launcher_folder, home):
+    """The launcher's game, resuming a bonus question saved in the home's data folder,
+    plays its bonus sound at the first click: the sound module is found beside the
+    installed program and reaches the sound server, whose sink hears bonus2.wav whole."""
+    saved = os.path.join(home, ".local", "share", APP)
+    driver.write_bonus_question(os.path.join(saved, "data"))
+    try:
+        with driver.sound_server():
+            recording = driver.Recording()
+            with driver.Game(launcher_folder, OUT) as game:
+                game.move(400, 300)
+                driver.wait_for("the resume question", lambda: game.box("^確認$"), timeout=30)
+                game.key("Return")
+                driver.title_screen(game)
+                game.click(1, 400, 300)
+                driver.wait_for("the bonus sound", lambda: recording.ended_sounds() >= 1, timeout=10)
+            sounds = driver.heard(recording.stop(), os.path.join(SOURCE, "data"))
+        driver.expect(sounds and sounds[0][0] == "bonus2.wav" and sounds[0][2],
+                      "the resumed bonus question sounded as %r, not bonus2.wav whole" % sounds)
+    finally:
+        shutil.rmtree(saved)
+
+
 def play_unpacked(deb, home):
     root = tempfile.mkdtemp(prefix="jukugo-deb-")
     try:
         run("dpkg-deb", "-x", deb, root)
         play_and_save(os.path.join(root, "usr", "bin"), home, root)
+        hear_a_resumed_bonus_question(os.path.join(root, "usr", "bin"), home)
     finally:
         shutil.rmtree(root)
 
@@ -139,7 +165,8 @@ def main():
         os.environ["HOME"] = home
         try:
             play_unpacked(deb, home)
-            print("ok   the unpacked game saves into the home's data folder and writes nothing beside itself")
+            print("ok   the unpacked game saves into the home's data folder, writes nothing beside itself, "
+                  "and plays its sounds")
             if os.geteuid() != 0:
                 print("skip the apt-get round trip: it needs root")
             elif installed():

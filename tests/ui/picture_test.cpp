@@ -132,6 +132,28 @@ TEST(Picture, TakesOnlyATwinOfExactlyTwiceItsSizeAndItsCopiesShareIt) {
   EXPECT_EQ(copy.Width(), 2) << "the game sees the picture's own size";
 }
 
+TEST(Picture, ATwinGivenByItsDecoderIsDecodedOnlyWhenFirstAskedForOnceForEveryCopy) {
+  ui::Picture small(2, 1, {0xFF000000u, 0xFFFFFFFFu});
+  int decoded = 0;
+  small.SetTwice([&decoded]() -> std::optional<ui::Picture> {
+    ++decoded;
+    return ui::Picture(4, 2, std::vector<std::uint32_t>(8, 0xFFFFFFFFu));
+  });
+  const ui::Picture copy = small;
+  EXPECT_FALSE(copy.TwiceDecoded());
+  EXPECT_EQ(decoded, 0);
+  ASSERT_NE(copy.Twice(), nullptr);
+  EXPECT_EQ(small.Twice(), copy.Twice());
+  EXPECT_TRUE(small.TwiceDecoded());
+  EXPECT_EQ(decoded, 1);
+
+  ui::Picture wrong(2, 1, {0xFF000000u, 0xFFFFFFFFu});
+  wrong.SetTwice([]() -> std::optional<ui::Picture> { return ui::Picture(3, 2, std::vector<std::uint32_t>(6, 0u)); });
+  EXPECT_EQ(wrong.Twice(), nullptr) << "a twin of the wrong size is none";
+  wrong.SetTwice([]() -> std::optional<ui::Picture> { return std::nullopt; });
+  EXPECT_EQ(wrong.Twice(), nullptr) << "a twin that does not decode is none";
+}
+
 TEST(CursorDecode, ShippedPlayPointerIsFullyTransparent) {
   auto bytes = ui::ReadFileBytes(std::string(JUKUGO_SOURCE_DIR) + "/data/tomei.cur");
   ASSERT_TRUE(bytes);

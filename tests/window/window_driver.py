@@ -5,7 +5,8 @@ pixels and the files the game writes.
 - waiting and failing: Failure, expect, wait_for, run;
 - the X server and the output folder: x_server, server_state, empty_folder, keep_screenshot;
 - what a screen reader finds and does: accessibility_bus, accessible, press;
-- the game's files: copy_data, program_folder, read_record;
+- the game's files: copy_data, program_folder, read_record, write_bonus_question;
+- sound: sound_server, Recording, heard;
 - one run of the game: Game, and what a player does with it: title_screen,
   start_question, save_and_quit, play_and_save;
 - what the screen shows: Screen, read_ppm, is_wood, is_red, board_left, falling_block,
@@ -13,6 +14,7 @@ pixels and the files the game writes.
 
 Importing it starts nothing and reads no command line: every path it needs is passed in.
 """
+import array
 import collections
 import contextlib
 import ctypes
@@ -24,6 +26,7 @@ import struct
 import subprocess
 import tempfile
 import time
+import wave
 
 CLIENT_W, CLIENT_H = 763, 505  # the game area, below the menu bar
 BOARD_W, BOARD_TOP = 371, 391
@@ -263,12 +266,19 @@ def keep_screenshot(out, name):
     os.remove(path)
 
 
+SOUND_MODULE = "jukugo-rakka-sound.so"  # the game's sound module, beside the program
+
+
 def copy_data(game, folder):
     """The data folder beside the built game, into folder, without a saved game, an
-    added-questions INI, or a save lock or temporary that an earlier run left there."""
+    added-questions INI, or a save lock or temporary that an earlier run left there; and
+    the sound module beside the game."""
     shutil.copytree(os.path.join(os.path.dirname(game), "data"), os.path.join(folder, "data"),
                     ignore=shutil.ignore_patterns("record1.dat*", "TuikaMondai.ini*", ".record1.dat.*",
                                                   ".TuikaMondai.ini.*"))
+    module = os.path.join(os.path.dirname(game), SOUND_MODULE)
+    if os.path.exists(module):
+        shutil.copy(module, folder)
 
 
 def program_folder(game, added=None, as_linux_editor=False, exe=None):
@@ -303,6 +313,139 @@ def read_record(folder):
         "Elapsed": i32(172), "Stage": i32(176), "Slot": [i32(204 + 4 * k) for k in range(4)],
         "Interval": struct.unpack_from("<I", b, 236)[0], "QuestionActive": b[240], "Level": i32(244),
     }
+
+
+def write_bonus_question(data_folder):
+    """A saved game in data_folder/record1.dat, from the middle of a bonus question of
+    stage 3: the first left click after the resume plays the bonus sound, and the landing
+    that follows another sound."""
+    b = bytearray(RECORD_SIZE)
+    b[0:40] = b"\x01" * 40  # built-in questions drawn in this cycle
+    struct.pack_into("<iiiiiii", b, 152, 12, 40, 30, 25, 900, 60, 3)  # QNo .. Stage
+    struct.pack_into("<i", b, 184, 800)       # StageStartScore
+    b[189] = 1                                # BonusTofu
+    struct.pack_into("<ii", b, 196, 1500, 0)  # best scores
+    struct.pack_into("<iiii", b, 204, 0, 1, -1, 2)  # the third block falls
+    struct.pack_into("<iiii", b, 220, 0, 0, 2, 0)
+    struct.pack_into("<I", b, 236, 27)        # the fastest frames
+    b[240] = 1                                # QuestionActive
+    os.makedirs(data_folder, exist_ok=True)
+    with open(os.path.join(data_folder, "record1.dat"), "wb") as f:
+        f.write(b)
+
+
+@contextlib.contextmanager
+def sound_server():
+    """A private PulseAudio whose only output is a null sink named "null", set as
+    PULSE_SERVER for the block. Its monitor is what a Recording hears."""
+    home = tempfile.mkdtemp(prefix="jukugo-pulse-")
+    socket = os.path.join(home, "native")
+    env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=home, PULSE_RUNTIME_PATH=home)
+    env.pop("PULSE_SERVER", None)
+    server = subprocess.Popen(
+        ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--log-target=stderr",
+         "-L", "module-native-protocol-unix socket=%s auth-anonymous=1" % socket,
+         "-L", "module-null-sink sink_name=null rate=44100"],
+        env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    old = os.environ.get("PULSE_SERVER")
+    os.environ["PULSE_SERVER"] = "unix:" + socket
+    try:
+        wait_for("the sound server", lambda: server.poll() is not None or subprocess.run(
+            ["pactl", "info"], capture_output=True).returncode == 0, timeout=20)
+        if server.poll() is not None:
+            raise Failure("the sound server exited at once")
+        yield
+    finally:
+        if old is None:
+            os.environ.pop("PULSE_SERVER", None)
+        else:
+            os.environ["PULSE_SERVER"] = old
+        server.terminate()
+        server.wait()
+        shutil.rmtree(home, ignore_errors=True)
+
+
+class Recording:
+    """What the null sink of the sound_server plays, recorded from its start until
+    stop(), mono, 16-bit, 44.1 kHz. The recording asks for 2 ms blocks: the server
+    mixes a new sound into what its sink has already played ahead, and a monitor that
+    has passed that on loses the start of the sound that was mixed in, up to a block."""
+
+    def __init__(self):
+        self.file = tempfile.NamedTemporaryFile(prefix="jukugo-heard-", suffix=".raw")
+        self.proc = subprocess.Popen(["parec", "--raw", "--format=s16le", "--rate=44100", "--channels=1",
+                                      "--latency-msec=2", "-d", "null.monitor"], stdout=self.file,
+                                     stderr=subprocess.DEVNULL)
+
+    def so_far(self):
+        """The samples recorded until now."""
+        with open(self.file.name, "rb") as f:
+            data = f.read()
+        samples = array.array("h")
+        samples.frombytes(data[:len(data) // 2 * 2])
+        return samples
+
+    def ended_sounds(self):
+        """How many sounds have been heard and followed by 200 ms of silence."""
+        samples = self.so_far()
+        spans = sound_spans(samples)
+        return sum(1 for _, last in spans if len(samples) - last > 8820)
+
+    def stop(self):
+        """The samples recorded."""
+        self.proc.terminate()
+        self.proc.wait()
+        samples = self.so_far()
+        self.file.close()
+        return samples
+
+
+def sound_spans(samples, gap=6615):
+    """(first, last) sample of each sound: samples above the silence of 2, apart from
+    the next sound by more than gap samples (150 ms)."""
+    spans, start, last = [], None, None
+    for i, v in enumerate(samples):
+        if abs(v) > 2:
+            if start is None or i - last > gap:
+                if start is not None:
+                    spans.append((start, last))
+                start = i
+            last = i
+    if start is not None:
+        spans.append((start, last))
+    return spans
+
+
+def heard(samples, data_folder):
+    """Each sound in the samples as (file name, where in the file it starts in ms, whether
+    it was heard whole): the file of data_folder whose samples it repeats, or None when
+    it repeats none of them."""
+    files = {}
+    for name in sorted(os.listdir(data_folder)):
+        if name.endswith(".wav"):
+            with wave.open(os.path.join(data_folder, name)) as w:
+                files[name] = array.array("h", w.readframes(w.getnframes()))
+    found = []
+    for first, last in sound_spans(samples):
+        head = samples[first:first + 256]
+        match = None
+        for name, own in files.items():
+            # The sink plays the file's samples as they are; the recording starts at the
+            # first one above the silence, so the file is searched for that stretch.
+            for offset in range(0, min(len(own) - len(head), 44100)):
+                if all(abs(own[offset + k] - head[k]) <= 2 for k in range(0, len(head), 5)):
+                    match = (name, offset)
+                    break
+            if match:
+                break
+        if match is None:
+            found.append((None, 0, False))
+            continue
+        name, offset = match
+        own_spans = sound_spans(files[name])
+        file_last = own_spans[-1][1] if own_spans else 0
+        found.append((name, offset * 1000.0 / 44100, offset + (last - first) >= file_last - 220))
+    return found
 
 
 class Game:
