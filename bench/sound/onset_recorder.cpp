@@ -51,12 +51,12 @@ int main(int argc, char** argv) {
   std::FILE* raw = argc > 3 ? std::fopen(argv[3], "wb") : nullptr;
   std::signal(SIGTERM, Stop);
   std::signal(SIGINT, Stop);
-  const pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, 1};
+  const pa_sample_spec sampleFormat{PA_SAMPLE_S16LE, kRate, 1};
   pa_buffer_attr attr{};
   attr.maxlength = static_cast<std::uint32_t>(-1);
   attr.fragsize = kFrames * 2;
   int error = 0;
-  pa_simple* rec = pa_simple_new(nullptr, "onset_recorder", PA_STREAM_RECORD, source, "record", &spec, nullptr,
+  pa_simple* rec = pa_simple_new(nullptr, "onset_recorder", PA_STREAM_RECORD, source, "record", &sampleFormat, nullptr,
                                  &attr, &error);
   if (!rec) {
     std::fprintf(stderr, "onset_recorder: %s\n", pa_strerror(error));

@@ -92,11 +92,11 @@ class PulseOutput final : public qtfront::SoundOutput {
     fd_ = clip.Fd;
     next_ = clip.Format.DataOffset;
     end_ = clip.Format.DataOffset + clip.Format.DataBytes;
-    const pa_sample_spec spec{ToPulse(clip.Format.Format), clip.Format.Rate,
+    const pa_sample_spec sampleFormat{ToPulse(clip.Format.Format), clip.Format.Rate,
                               static_cast<std::uint8_t>(clip.Format.Channels)};
     pa_channel_map map;
-    pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_WAVEEX);
-    stream_ = pa_stream_new(context_, "効果音", &spec, &map);
+    pa_channel_map_init_extend(&map, sampleFormat.channels, PA_CHANNEL_MAP_WAVEEX);
+    stream_ = pa_stream_new(context_, "効果音", &sampleFormat, &map);
     if (stream_) {
       pa_stream_set_write_callback(stream_, &PulseOutput::Write, this);
       // The server's own buffer sizes, as every player of event sounds takes them: a
