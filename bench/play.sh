@@ -16,7 +16,7 @@ field() { grep -o "$1=[-0-9.]*" | cut -d= -f2; }
 
 step_us=$(QT_QPA_PLATFORM=offscreen "$build/play_step_bench" --benchmark_repetitions=5 \
   --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
-  grep '_median' | cut -d, -f3 | awk '{printf "%.0f", $1}')
+  grep 'BM_PlayStepAndRepaint_median' | cut -d, -f3 | awk '{printf "%.0f", $1}')
 
 # A program folder of its own, so that pictures and sounds load as they do for a player.
 mkdir -p "$work/program"
