@@ -1,14 +1,16 @@
-// Decoding the compiled-in layout pictures. Their twice-size twins stay encoded in the
-// program until a screen of more than one device pixel per pixel paints them: at ratio 1
-// they would cost some 3 MB for nothing.
+// Decoding the compiled-in layout pictures. Each stays encoded in the program until a
+// screen first paints it (most are not on the title screen), and its twice-size twin until
+// a screen of more than one device pixel per pixel paints that: at ratio 1 the twins
+// would cost some 3 MB for nothing.
 #include "app/layout_pictures.h"
 
 namespace app::layout {
 
 std::optional<ui::Picture> DecodeWithTwin(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> twice) {
-  auto picture = ui::DecodePicture(bytes);
-  if (!picture) return std::nullopt;
-  picture->SetTwice([twice] { return ui::DecodePicture(twice); });
+  const auto size = ui::ReadPictureSize(bytes);
+  if (!size) return std::nullopt;
+  auto picture = ui::Picture::Deferred(size->width, size->height, [bytes] { return ui::DecodePicture(bytes); });
+  picture.SetTwice([twice] { return ui::DecodePicture(twice); });
   return picture;
 }
 

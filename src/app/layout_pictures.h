@@ -25,7 +25,8 @@ std::span<const std::uint8_t> ImgClearTwice();
 std::span<const std::uint8_t> ImgRogoTwice();
 std::span<const std::uint8_t> IconTwice();
 
-// A layout picture decoded, with its twice-size twin attached, decoded when first asked for.
+// A layout picture of the size its header declares, with its twice-size twin attached;
+// each is decoded when first drawn. Nothing for bytes with no readable header.
 std::optional<ui::Picture> DecodeWithTwin(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> twice);
 // The window and About icon with its twin, both decoded: the window system takes every
 // size of the icon when the window opens.

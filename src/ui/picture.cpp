@@ -1,6 +1,7 @@
 #include "ui/picture.h"
 
 #include <atomic>
+#include <climits>
 #include <mutex>
 #include <stdexcept>
 
@@ -14,21 +15,70 @@ std::uint64_t NextPictureId() {
 const std::vector<std::uint32_t> kNoPixels;
 }  // namespace
 
+// The pixels, or what decodes them, shared by every copy of the picture. They never
+// change once decoded.
+struct Picture::Data {
+  int width = 0;
+  int height = 0;
+  std::uint64_t id = 0;
+  std::once_flag decodedOnce;
+  std::atomic<bool> decoded{false};
+  std::function<std::optional<Picture>()> decode;
+  std::vector<std::uint32_t> pixels;
+
+  const std::vector<std::uint32_t>& Ready() {
+    if (decoded.load(std::memory_order_acquire)) return pixels;
+    std::call_once(decodedOnce, [this] {
+      std::optional<Picture> picture = decode();
+      decode = nullptr;  // whatever it held is needed no more
+      if (picture && picture->Width() == width && picture->Height() == height) {
+        pixels = picture->Pixels();
+      } else {
+        pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0U);
+      }
+      decoded.store(true, std::memory_order_release);
+    });
+    return pixels;
+  }
+};
+
 Picture::Picture(int width, int height, std::vector<std::uint32_t> argb) {
   if (width <= 0 || height <= 0 ||
       argb.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
     throw std::invalid_argument("Picture: pixel count does not match its size");
   }
-  data_ = std::make_shared<const Data>(Data{width, height, std::move(argb), NextPictureId()});
+  data_ = std::make_shared<Data>();
+  data_->width = width;
+  data_->height = height;
+  data_->id = NextPictureId();
+  data_->pixels = std::move(argb);
+  data_->decoded = true;
 }
+
+Picture Picture::Deferred(int width, int height, std::function<std::optional<Picture>()> decode) {
+  if (width <= 0 || height <= 0 || !decode) throw std::invalid_argument("Picture: a deferred picture needs a size and a decoder");
+  Picture picture;
+  picture.data_ = std::make_shared<Data>();
+  picture.data_->width = width;
+  picture.data_->height = height;
+  picture.data_->id = NextPictureId();
+  picture.data_->decode = std::move(decode);
+  return picture;
+}
+
+int Picture::Width() const { return data_ ? data_->width : 0; }
+int Picture::Height() const { return data_ ? data_->height : 0; }
+std::uint64_t Picture::Id() const { return data_ ? data_->id : 0; }
+
+bool Picture::Decoded() const { return data_ && data_->decoded.load(std::memory_order_acquire); }
 
 std::uint32_t Picture::Pixel(int x, int y) const {
   if (!data_ || x < 0 || y < 0 || x >= data_->width || y >= data_->height) return 0;
-  return data_->pixels[static_cast<std::size_t>(y) * data_->width + x];
+  return data_->Ready()[static_cast<std::size_t>(y) * data_->width + x];
 }
 
 const std::vector<std::uint32_t>& Picture::Pixels() const {
-  return data_ ? data_->pixels : kNoPixels;
+  return data_ ? data_->Ready() : kNoPixels;
 }
 
 std::uint32_t Picture::TransparentColor() const { return Pixel(0, Height() - 1); }
@@ -73,6 +123,48 @@ std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes) {
   if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') return DecodeBmp(bytes);
   if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
     return DecodeJpeg(bytes);
+  }
+  return std::nullopt;
+}
+
+std::optional<PictureSize> ReadPictureSize(std::span<const std::uint8_t> bytes) {
+  auto u16le = [&](std::size_t o) { return static_cast<int>(bytes[o] | (bytes[o + 1] << 8)); };
+  auto u16be = [&](std::size_t o) { return static_cast<int>((bytes[o] << 8) | bytes[o + 1]); };
+  auto i32le = [&](std::size_t o) {
+    return static_cast<std::int32_t>(bytes[o] | (bytes[o + 1] << 8) | (bytes[o + 2] << 16) |
+                                     (static_cast<std::uint32_t>(bytes[o + 3]) << 24));
+  };
+  auto valid = [](int w, int h) -> std::optional<PictureSize> {
+    if (w <= 0 || h <= 0) return std::nullopt;
+    return PictureSize{w, h};
+  };
+  if (bytes.size() >= 18 && bytes[0] == 'B' && bytes[1] == 'M') {
+    // The file header is 14 bytes; the DIB header after it starts with its own size.
+    if (i32le(14) == 12) return bytes.size() >= 22 ? valid(u16le(18), u16le(20)) : std::nullopt;
+    if (bytes.size() < 26) return std::nullopt;
+    const std::int32_t h = i32le(22);  // negative for rows stored top row first
+    return h == INT32_MIN ? std::nullopt : valid(i32le(18), h < 0 ? -h : h);
+  }
+  if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
+    // Markers follow the start of image, each with a 16-bit big-endian length, until the
+    // start of frame that holds the size (any SOFn but DHT, JPG and DAC).
+    std::size_t at = 2;
+    while (at + 4 <= bytes.size()) {
+      if (bytes[at] != 0xFF) return std::nullopt;
+      const std::uint8_t marker = bytes[at + 1];
+      if (marker == 0xFF) {
+        ++at;  // fill byte
+        continue;
+      }
+      const std::size_t length = static_cast<std::size_t>(u16be(at + 2));
+      if (length < 2) return std::nullopt;
+      if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+        if (length < 7 || at + 9 > bytes.size()) return std::nullopt;
+        return valid(u16be(at + 7), u16be(at + 5));
+      }
+      if (marker == 0xD9 || marker == 0xDA) return std::nullopt;  // end of image, or scan data before any frame
+      at += 2 + length;
+    }
   }
   return std::nullopt;
 }

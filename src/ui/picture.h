@@ -16,14 +16,20 @@ class Picture {
   Picture() = default;
   // Pixels are 0xAARRGGBB, row by row from the top; the vector must hold width * height.
   Picture(int width, int height, std::vector<std::uint32_t> argb);
+  // A picture whose size is known now and whose pixels are decoded by `decode` when they
+  // are first read: a compiled-in picture that the first screen does not show costs
+  // nothing before it. Pixels that do not decode at this size read as transparent black.
+  static Picture Deferred(int width, int height, std::function<std::optional<Picture>()> decode);
 
-  int Width() const { return data_ ? data_->width : 0; }
-  int Height() const { return data_ ? data_->height : 0; }
+  int Width() const;
+  int Height() const;
   bool Empty() const { return !data_; }
   std::uint32_t Pixel(int x, int y) const;
   const std::vector<std::uint32_t>& Pixels() const;
   // Distinct for every decoded buffer and shared by its copies; front ends key caches on it.
-  std::uint64_t Id() const { return data_ ? data_->id : 0; }
+  std::uint64_t Id() const;
+  // Whether the pixels are decoded already; never decodes them.
+  bool Decoded() const;
   // The colour a transparent picture control leaves out: that of the bottom-left pixel.
   std::uint32_t TransparentColor() const;
 
@@ -41,14 +47,9 @@ class Picture {
   void SetTwice(std::function<std::optional<Picture>()> decode);
 
  private:
-  struct Data {
-    int width;
-    int height;
-    std::vector<std::uint32_t> pixels;
-    std::uint64_t id;
-  };
+  struct Data;
   struct Twin;
-  std::shared_ptr<const Data> data_;
+  std::shared_ptr<Data> data_;
   std::shared_ptr<Twin> twice_;
 };
 
@@ -58,6 +59,13 @@ std::optional<Picture> DecodeBmp(std::span<const std::uint8_t> bytes);
 std::optional<Picture> DecodeJpeg(std::span<const std::uint8_t> bytes);
 // Picks the decoder by the leading signature bytes.
 std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes);
+// The width and height a bitmap or JPEG declares in its header, read without decoding it;
+// nothing for bytes that are neither or whose header is cut short.
+struct PictureSize {
+  int width;
+  int height;
+};
+std::optional<PictureSize> ReadPictureSize(std::span<const std::uint8_t> bytes);
 
 // A pointer image with its hot spot, as stored in a Windows .cur file.
 struct CursorImage {

@@ -90,7 +90,7 @@ TEST(StartUp, SpritesExistHiddenAtTheTemplateSizeWithTagsAndNoText) {
   EXPECT_EQ(controls.back(), s.form->TofuLbl[3].get());
 }
 
-TEST(StartUp, TheLayoutsPicturesTheSpritesAndTheAboutWindowCarryTheirTwiceSizeTwinsStillEncoded) {
+TEST(StartUp, TheLayoutsPicturesTheSpritesAndTheAboutWindowStayEncodedAndSoDoTheirTwiceSizeTwins) {
   StartUp s;
   s.Run();
   TForm1& f = *s.form;
@@ -105,6 +105,11 @@ TEST(StartUp, TheLayoutsPicturesTheSpritesAndTheAboutWindowCarryTheirTwiceSizeTw
     }
   }
   EXPECT_TRUE(f.Icon.TwiceDecoded());
+  // Nor do the pictures themselves decode before a screen paints them; the icon is the
+  // window system's at once.
+  for (const ui::Image* img : withTwins) {
+    if (img != &f.Form2().Image1) EXPECT_FALSE(img->GetPicture().Decoded()) << img->Name;
+  }
   for (const ui::Image* img : withTwins) {
     const ui::Picture& picture = img->GetPicture();
     ASSERT_NE(picture.Twice(), nullptr) << img->Name;

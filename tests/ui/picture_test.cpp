@@ -154,6 +154,72 @@ TEST(Picture, ATwinGivenByItsDecoderIsDecodedOnlyWhenFirstAskedForOnceForEveryCo
   EXPECT_EQ(wrong.Twice(), nullptr) << "a twin that does not decode is none";
 }
 
+TEST(PictureSize, IsReadFromTheHeaderAloneAndOnlyFromAWholeOne) {
+  Bytes bottomUp = MakeBmp(3, 2, 24, std::vector<Bytes>(2, Bytes(12, 0)));
+  Bytes topDown = bottomUp;
+  Put32(topDown, 22, static_cast<std::uint32_t>(-2));
+  Bytes core(26, 0);  // a 12-byte core header: 16-bit sizes
+  core[0] = 'B';
+  core[1] = 'M';
+  Put32(core, 14, 12);
+  Put16(core, 18, 7);
+  Put16(core, 20, 5);
+  Bytes zeroWide = bottomUp;
+  Put32(zeroWide, 18, 0);
+  const Bytes rogo(app::layout::ImgRogoJpg().begin(), app::layout::ImgRogoJpg().end());
+  Bytes noFrame = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0, 0, 0xFF, 0xDA, 0x00, 0x02};
+  struct Row {
+    const char* what;
+    Bytes bytes;
+    int w, h;  // 0 when no size may come out
+  };
+  const Row rows[] = {
+      {"bottom-up bitmap", bottomUp, 3, 2},
+      {"top-down bitmap", topDown, 3, 2},
+      {"core-header bitmap", core, 7, 5},
+      {"the shipped JPEG", rogo, 250, 30},
+      {"bitmap cut inside its header", Bytes(bottomUp.begin(), bottomUp.begin() + 20), 0, 0},
+      {"bitmap of no width", zeroWide, 0, 0},
+      {"JPEG cut before its frame", Bytes(rogo.begin(), rogo.begin() + 20), 0, 0},
+      {"JPEG whose scan comes before any frame", noFrame, 0, 0},
+      {"neither", Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 0},
+  };
+  for (const Row& r : rows) {
+    auto size = ui::ReadPictureSize(r.bytes);
+    if (r.w == 0) {
+      EXPECT_FALSE(size) << r.what;
+      continue;
+    }
+    ASSERT_TRUE(size) << r.what;
+    EXPECT_EQ(size->width, r.w) << r.what;
+    EXPECT_EQ(size->height, r.h) << r.what;
+  }
+}
+
+TEST(Picture, ADeferredPictureDecodesWhenItsPixelsAreFirstReadOnceForEveryCopy) {
+  int decoded = 0;
+  auto picture = ui::Picture::Deferred(2, 1, [&decoded]() -> std::optional<ui::Picture> {
+    ++decoded;
+    return ui::Picture(2, 1, {0xFF112233u, 0xFF445566u});
+  });
+  const ui::Picture copy = picture;
+  EXPECT_EQ(copy.Width(), 2);
+  EXPECT_EQ(copy.Id(), picture.Id());
+  EXPECT_FALSE(picture.Decoded());
+  EXPECT_EQ(decoded, 0) << "its size and identity need no decoding";
+  EXPECT_EQ(copy.Pixel(1, 0), 0xFF445566u);
+  EXPECT_EQ(picture.TransparentColor(), 0xFF112233u);
+  EXPECT_TRUE(picture.Decoded());
+  EXPECT_EQ(decoded, 1);
+
+  // Bytes that do not decode, or decode at another size, never leave the picture short
+  // of the pixels its size promises.
+  auto broken = ui::Picture::Deferred(3, 2, []() -> std::optional<ui::Picture> { return std::nullopt; });
+  EXPECT_EQ(broken.Pixels(), std::vector<std::uint32_t>(6, 0U));
+  auto resized = ui::Picture::Deferred(3, 2, [] { return std::optional(ui::Picture(1, 1, {0xFFFFFFFFu})); });
+  EXPECT_EQ(resized.Pixels(), std::vector<std::uint32_t>(6, 0U));
+}
+
 TEST(CursorDecode, ShippedPlayPointerIsFullyTransparent) {
   auto bytes = ui::ReadFileBytes(std::string(JUKUGO_SOURCE_DIR) + "/data/tomei.cur");
   ASSERT_TRUE(bytes);
