@@ -105,7 +105,7 @@ TForm1::TForm1(ui::Platform& platform)
   SetupImage(ImgClear, 110, 89, 566, 98, Decode(app::layout::ImgClearBmp(), app::layout::ImgClearTwice(), "ImgClear"),
              false, true, false, true);
   Setup(LblBonus, {303, 12, 148, 36, 36, colors::Yellow, true, false, u"特別加算", false, true, L, false});
-  SetupImage(ImgRogo, 258, 318, 250, 30, Decode(app::layout::ImgRogoJpg(), app::layout::ImgRogoTwice(), "ImgRogo"),
+  SetupImage(ImgRogo, 258, 318, 250, 30, Decode(app::layout::ImgRogoBmp(), app::layout::ImgRogoTwice(), "ImgRogo"),
              false, true, false, false);
   Setup(LblSeikaiCount, {9, 87, 96, 25, 25, colors::Aqua, true, false, u"正解０語", false, true, L, false});
   Setup(LblHighScore, {720, 89, 29, 33, 33, colors::Fuchsia, true, true, u"LblHighScore", false, true, R, false});

@@ -15,7 +15,7 @@ std::span<const std::uint8_t> ImgTofu0Bmp();  // 50 x 45 plain tofu
 std::span<const std::uint8_t> ImgItaBmp();    // 371 x 52 wooden board
 std::span<const std::uint8_t> ImgHisanBmp();  // 198 x 178 crumbled tofu
 std::span<const std::uint8_t> ImgClearBmp();  // 566 x 98 right-answer banner
-std::span<const std::uint8_t> ImgRogoJpg();   // 250 x 30 credit banner
+std::span<const std::uint8_t> ImgRogoBmp();   // 250 x 30 credit banner
 std::span<const std::uint8_t> IconIco();      // 32 x 32 window and application icon
 
 std::span<const std::uint8_t> ImgTofu0Twice();

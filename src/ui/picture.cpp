@@ -121,15 +121,11 @@ void Picture::SetTwice(std::function<std::optional<Picture>()> decode) {
 
 std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes) {
   if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') return DecodeBmp(bytes);
-  if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
-    return DecodeJpeg(bytes);
-  }
   return std::nullopt;
 }
 
 std::optional<PictureSize> ReadPictureSize(std::span<const std::uint8_t> bytes) {
   auto u16le = [&](std::size_t o) { return static_cast<int>(bytes[o] | (bytes[o + 1] << 8)); };
-  auto u16be = [&](std::size_t o) { return static_cast<int>((bytes[o] << 8) | bytes[o + 1]); };
   auto i32le = [&](std::size_t o) {
     return static_cast<std::int32_t>(bytes[o] | (bytes[o + 1] << 8) | (bytes[o + 2] << 16) |
                                      (static_cast<std::uint32_t>(bytes[o + 3]) << 24));
@@ -144,27 +140,6 @@ std::optional<PictureSize> ReadPictureSize(std::span<const std::uint8_t> bytes) 
     if (bytes.size() < 26) return std::nullopt;
     const std::int32_t h = i32le(22);  // negative for rows stored top row first
     return h == INT32_MIN ? std::nullopt : valid(i32le(18), h < 0 ? -h : h);
-  }
-  if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
-    // Markers follow the start of image, each with a 16-bit big-endian length, until the
-    // start of frame that holds the size (any SOFn but DHT, JPG and DAC).
-    std::size_t at = 2;
-    while (at + 4 <= bytes.size()) {
-      if (bytes[at] != 0xFF) return std::nullopt;
-      const std::uint8_t marker = bytes[at + 1];
-      if (marker == 0xFF) {
-        ++at;  // fill byte
-        continue;
-      }
-      const std::size_t length = static_cast<std::size_t>(u16be(at + 2));
-      if (length < 2) return std::nullopt;
-      if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
-        if (length < 7 || at + 9 > bytes.size()) return std::nullopt;
-        return valid(u16be(at + 7), u16be(at + 5));
-      }
-      if (marker == 0xD9 || marker == 0xDA) return std::nullopt;  // end of image, or scan data before any frame
-      at += 2 + length;
-    }
   }
   return std::nullopt;
 }

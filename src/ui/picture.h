@@ -56,11 +56,10 @@ class Picture {
 // Decoders for the formats the game ships. Each returns nothing for bytes it cannot
 // decode and never reads outside the span.
 std::optional<Picture> DecodeBmp(std::span<const std::uint8_t> bytes);
-std::optional<Picture> DecodeJpeg(std::span<const std::uint8_t> bytes);
 // Picks the decoder by the leading signature bytes.
 std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes);
-// The width and height a bitmap or JPEG declares in its header, read without decoding it;
-// nothing for bytes that are neither or whose header is cut short.
+// The width and height a bitmap declares in its header, read without decoding it;
+// nothing for bytes that are no bitmap or whose header is cut short.
 struct PictureSize {
   int width;
   int height;

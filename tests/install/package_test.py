@@ -51,10 +51,12 @@ def check_control(deb):
     driver.expect(len(description) > 2 and description[0].strip(), "no short and long description: %r" % description)
     depends = [d.split()[0] for d in field("Depends").split(", ")]
     # dpkg-shlibdeps names the libraries that the program and its sound module link; the
-    # face is ours to name. Qt Multimedia is no part of the game any more.
-    for need in ("fonts-ipafont-gothic", "libqt6widgets6", "libpulse0", "libjpeg62-turbo", "libc6"):
+    # face is ours to name. Qt Multimedia is no part of the game any more, and libjpeg
+    # only decodes the banners while the game is built.
+    for need in ("fonts-ipafont-gothic", "libqt6widgets6", "libpulse0", "libc6"):
         driver.expect(need in depends, "Depends lacks %s: %s" % (need, field("Depends")))
-    driver.expect("libqt6multimedia6" not in depends, "Depends names Qt Multimedia: %s" % field("Depends"))
+    for stale in ("libqt6multimedia6", "libjpeg62-turbo"):
+        driver.expect(stale not in depends, "Depends names %s: %s" % (stale, field("Depends")))
     driver.expect(sorted(field("Recommends").split(", ")) == ["qt6-wayland", "xdg-utils"],
                   "Recommends is %r" % field("Recommends"))
     listed = {line.split(None, 5)[5].split(" -> ")[0].lstrip("./") for line in run("dpkg-deb", "-c", deb).splitlines()

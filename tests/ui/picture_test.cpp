@@ -86,9 +86,11 @@ TEST(BmpDecode, RefusesBrokenInputWithoutReadingPastIt) {
   EXPECT_FALSE(ui::DecodePicture(Bytes{'G', 'I', 'F', '8'}));
 }
 
-TEST(JpegDecode, GarbageAfterTheSignatureIsRefused) {
-  Bytes junk = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0, 1, 2};
-  EXPECT_FALSE(ui::DecodeJpeg(junk));
+TEST(DecodePicture, AJpegIsNoPictureOfTheProgramsOwn) {
+  // The banners drawn as JPEGs are compiled in as bitmaps; nothing decodes JPEGs at run time.
+  Bytes jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0, 1, 2};
+  EXPECT_FALSE(ui::DecodePicture(jpeg));
+  EXPECT_FALSE(ui::ReadPictureSize(jpeg));
 }
 
 TEST(LayoutPictures, DecodeAtTheirLayoutSizesOnBlackAndTheirTwinsAtTwiceThat) {
@@ -104,7 +106,7 @@ TEST(LayoutPictures, DecodeAtTheirLayoutSizesOnBlackAndTheirTwinsAtTwiceThat) {
       {"ImgIta", app::layout::ImgItaBmp(), app::layout::ImgItaTwice(), 371, 52, true},
       {"ImgHisan", app::layout::ImgHisanBmp(), app::layout::ImgHisanTwice(), 198, 178, true},
       {"ImgClear", app::layout::ImgClearBmp(), app::layout::ImgClearTwice(), 566, 98, true},
-      {"ImgRogo", app::layout::ImgRogoJpg(), app::layout::ImgRogoTwice(), 250, 30, false},
+      {"ImgRogo", app::layout::ImgRogoBmp(), app::layout::ImgRogoTwice(), 250, 30, false},
   };
   for (const Row& r : rows) {
     auto pic = ui::DecodePicture(r.bytes);
@@ -166,8 +168,7 @@ TEST(PictureSize, IsReadFromTheHeaderAloneAndOnlyFromAWholeOne) {
   Put16(core, 20, 5);
   Bytes zeroWide = bottomUp;
   Put32(zeroWide, 18, 0);
-  const Bytes rogo(app::layout::ImgRogoJpg().begin(), app::layout::ImgRogoJpg().end());
-  Bytes noFrame = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0, 0, 0xFF, 0xDA, 0x00, 0x02};
+  const Bytes rogo(app::layout::ImgRogoBmp().begin(), app::layout::ImgRogoBmp().end());
   struct Row {
     const char* what;
     Bytes bytes;
@@ -177,11 +178,9 @@ TEST(PictureSize, IsReadFromTheHeaderAloneAndOnlyFromAWholeOne) {
       {"bottom-up bitmap", bottomUp, 3, 2},
       {"top-down bitmap", topDown, 3, 2},
       {"core-header bitmap", core, 7, 5},
-      {"the shipped JPEG", rogo, 250, 30},
+      {"the banner decoded at build time", rogo, 250, 30},
       {"bitmap cut inside its header", Bytes(bottomUp.begin(), bottomUp.begin() + 20), 0, 0},
       {"bitmap of no width", zeroWide, 0, 0},
-      {"JPEG cut before its frame", Bytes(rogo.begin(), rogo.begin() + 20), 0, 0},
-      {"JPEG whose scan comes before any frame", noFrame, 0, 0},
       {"neither", Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 0},
   };
   for (const Row& r : rows) {
