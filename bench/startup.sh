@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Start-up figures of the real program against a bare Qt window, under Xvfb: time from
+# Start-up figures of the real program against a bare Qt window, and against the floor
+# of the same furniture (bench/startup/furnished_window.cpp: Qt's main window with the
+# game's menu bar, the resume box, a sound played through libpulse), under Xvfb: time from
 # process start until the window is mapped and until its first frame is drawn into it,
 # and peak memory, for the title screen and for
 # a resumed game once its first question has fallen and its first sound has played (into
 # a private PulseAudio's null sink), and the CPU the title screen uses while it idles.
-# The three are run in turn, round after round, so that the machine's load falls alike
-# on each; each figure is the median of RUNS rounds, and each ratio compares medians.
+# All are run in turn, round after round, so that the machine's load falls alike on
+# each; each figure is the median of RUNS rounds, and each ratio compares medians.
 # Writes the table into README.md between the bench:startup markers and prints it.
-# Usage: bash bench/startup.sh [RUNS]   (after scripts/build.sh; about 25 s a round)
+# Usage: bash bench/startup.sh [RUNS]   (after scripts/build.sh; about 35 s a round)
 # STARTUP_GAME=PROGRAM measures another build of the game (its sound module, if any, beside it).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -35,7 +37,10 @@ for _ in $(seq "$runs"); do
   # The title animation ends 2.75 s after the window shows; then the title screen idles.
   "$watch" 3.5 10 "$work/title/jukugo-rakka" >>"$work/title.txt" 2>/dev/null
   "$watch" 0.5 0 "$build/bench/bare_qt_window" >>"$work/bare.txt" 2>/dev/null
-    "$watch" --then "$root/bench/startup/resume_and_play.sh" 0 0 "$work/resumed/jukugo-rakka" >>"$work/resumed.txt" 2>/dev/null
+  "$watch" --then "$root/bench/startup/resume_and_play.sh" 0 0 "$work/resumed/jukugo-rakka" >>"$work/resumed.txt" 2>/dev/null
+  "$watch" 0.5 0 "$build/bench/furnished_qt_window" >>"$work/furnished.txt" 2>/dev/null
+  "$watch" --then "$root/bench/startup/resume_and_play.sh" 0 0 "$build/bench/furnished_qt_window" --resume \
+    >>"$work/furnished-resumed.txt" 2>/dev/null
 done
 
 median() {  # file, key
@@ -48,15 +53,17 @@ t_paint=$(median "$work/title.txt" painted_ms); b_paint=$(median "$work/bare.txt
 r_paint=$(median "$work/resumed.txt" painted_ms)
 t_kb=$(median "$work/title.txt" peak_rss_kb); b_kb=$(median "$work/bare.txt" peak_rss_kb); r_kb=$(median "$work/resumed.txt" peak_rss_kb)
 t_idle=$(median "$work/title.txt" idle_cpu_ms)
+f_ms=$(median "$work/furnished.txt" shown_ms); f_paint=$(median "$work/furnished.txt" painted_ms)
+f_kb=$(median "$work/furnished.txt" peak_rss_kb); fr_kb=$(median "$work/furnished-resumed.txt" peak_rss_kb)
 table=$(cat <<TABLE
-| figure (median of $runs rounds, $(nproc) cores, Xvfb; load $(cut -d' ' -f1-3 /proc/loadavg) at the end) | game | bare Qt window | ratio | goal |
-|---|---|---|---|---|
-| process start until the window is mapped | ${t_ms} ms | ${b_ms} ms | $(ratio "$t_ms" "$b_ms") | ≤ 1.2 |
-| process start until the first frame is drawn into it | ${t_paint} ms | ${b_paint} ms | $(ratio "$t_paint" "$b_paint") | ≤ 1.2 |
-| the same two with a saved game to resume | ${r_ms} ms, ${r_paint} ms | | $(ratio "$r_ms" "$b_ms"), $(ratio "$r_paint" "$b_paint") | ≤ 1.2 |
-| peak memory on the title screen | $(mb "$t_kb") MB | $(mb "$b_kb") MB | $(ratio "$t_kb" "$b_kb") | ≤ 1.2 |
-| peak memory of the resumed game, its first question fallen and its sounds played | $(mb "$r_kb") MB | | $(ratio "$r_kb" "$b_kb") | ≤ 1.2 |
-| CPU used on the title screen over 10 s | ${t_idle} ms | | | 0 |
+| figure (median of $runs rounds, $(nproc) cores, Xvfb; load $(cut -d' ' -f1-3 /proc/loadavg) at the end) | game | bare Qt window | ratio | goal | the same furniture without the game | game to furniture |
+|---|---|---|---|---|---|---|
+| process start until the window is mapped | ${t_ms} ms | ${b_ms} ms | $(ratio "$t_ms" "$b_ms") | ≤ 1.2 | ${f_ms} ms | $(ratio "$t_ms" "$f_ms") |
+| process start until the first frame is drawn into it | ${t_paint} ms | ${b_paint} ms | $(ratio "$t_paint" "$b_paint") | ≤ 1.2 | ${f_paint} ms | $(ratio "$t_paint" "$f_paint") |
+| the same two with a saved game to resume | ${r_ms} ms, ${r_paint} ms | | $(ratio "$r_ms" "$b_ms"), $(ratio "$r_paint" "$b_paint") | ≤ 1.2 | | $(ratio "$r_ms" "$f_ms"), $(ratio "$r_paint" "$f_paint") |
+| peak memory on the title screen | $(mb "$t_kb") MB | $(mb "$b_kb") MB | $(ratio "$t_kb" "$b_kb") | ≤ 1.2 | $(mb "$f_kb") MB | $(ratio "$t_kb" "$f_kb") |
+| peak memory of the resumed game, its first question fallen and its sounds played | $(mb "$r_kb") MB | | $(ratio "$r_kb" "$b_kb") | ≤ 1.2 | $(mb "$fr_kb") MB, box answered and a tone played | $(ratio "$r_kb" "$fr_kb") |
+| CPU used on the title screen over 10 s | ${t_idle} ms | | | 0 | | |
 TABLE
 )
 echo "$table"
