@@ -107,6 +107,28 @@ TEST(Render, BoardIsWoodAndItsBlackGroundIsLeftOut) {
   EXPECT_GT(keyed, 0) << "the board picture has a see-through ground";
 }
 
+TEST(Render, APictureIsDecodedWhenAScreenFirstPaintsItAndNotBefore) {
+  Rendered r;
+  (void)RenderAt(r.form, 1.0);
+  EXPECT_TRUE(r.form.ImgIta.GetPicture().Decoded()) << "the board is on the first screen";
+  for (const ui::Image* hidden : {&r.form.ImgHisan, &r.form.ImgClear, &r.form.ImgRogo}) {
+    ASSERT_FALSE(hidden->Visible) << hidden->Name;
+    EXPECT_FALSE(hidden->GetPicture().Decoded()) << hidden->Name << " was decoded, yet no screen showed it";
+  }
+  // Shown later, the banner paints as decoded: every pixel in its place.
+  ui::Image& banner = r.form.ImgRogo;
+  banner.Visible = true;
+  const QImage img = RenderAt(r.form, 1.0);
+  const ui::Picture& pic = banner.GetPicture();
+  ASSERT_TRUE(pic.Decoded());
+  ASSERT_EQ(QSize(pic.Width(), pic.Height()), QSize(banner.Width, banner.Height));
+  int differing = 0;
+  for (int y = 0; y < pic.Height(); ++y) {
+    for (int x = 0; x < pic.Width(); ++x) differing += (img.pixel(banner.Left + x, banner.Top + y) & 0xFFFFFF) != (pic.Pixel(x, y) & 0xFFFFFF);
+  }
+  EXPECT_EQ(differing, 0);
+}
+
 TEST(Render, MessageLineBreaksAtCarriageReturn) {
   Rendered r;
   r.form.LblMsg.SetCaption(u"左クリックでゲームスタート\r右クリックでゲーム中断");
