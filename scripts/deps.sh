@@ -10,7 +10,7 @@ set -euo pipefail
 game=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-qpa-plugins qt6-wayland
-  libjpeg-dev libpulse-dev
+  libjpeg-dev libpulse-dev libfontconfig-dev
   fonts-ipafont-gothic
   xdg-utils
 )

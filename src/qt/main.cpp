@@ -4,6 +4,9 @@
 #include <iostream>
 
 #include <csignal>
+#include <thread>
+
+#include <fontconfig/fontconfig.h>
 
 #include "qt/qt_platform.h"
 #include "qt/run_game.h"
@@ -11,6 +14,11 @@
 int main(int argc, char** argv) {
   // A file-size limit then fails a save like a full disk does, instead of killing the game.
   std::signal(SIGXFSZ, SIG_IGN);
+  // Reading the font configuration and caches takes some milliseconds that the first
+  // label's measure would otherwise wait for; on a second core it is done while Qt
+  // connects to the display. fontconfig keeps one configuration for the process, made
+  // once whichever thread asks first. The thread ends long before the game does.
+  std::jthread fontSetUp([] { FcInit(); });
   QApplication app(argc, argv);
   qtfront::QtPlatform platform;
   // Every file of the game is found beside the program; without its folder nothing
