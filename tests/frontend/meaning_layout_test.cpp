@@ -37,7 +37,9 @@ TEST(MeaningLabel, NoBuiltInMeaningLeavesALoneCharacterOnItsSecondLine) {
     SCOPED_TRACE("entry " + std::to_string(i + 1) + ": " + lines.join(u'|').toStdString());
     // The label shows two lines; a third would be cut off.
     EXPECT_LE(lines.size(), 2);
-    if (lines.size() == 2) EXPECT_GT(lines.back().trimmed().size(), 1);
+    if (lines.size() == 2) {
+      EXPECT_GT(lines.back().trimmed().size(), 1);
+    }
   }
 }
 
