@@ -71,7 +71,13 @@ int main(int argc, char** argv) {
     }
   }
   jpeg_finish_decompress(&cinfo);
+  // libjpeg only warns of a file cut short, and fills the rest grey; a build must not.
+  const long warnings = err.num_warnings;
   jpeg_destroy_decompress(&cinfo);
+  if (warnings > 0) {
+    std::cerr << "jpeg_to_bmp: " << argv[1] << " is damaged (" << warnings << " warnings from libjpeg)\n";
+    return 1;
+  }
   std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
   if (!out.flush()) {

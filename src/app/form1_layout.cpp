@@ -37,7 +37,7 @@ void Setup(ui::Label& l, const LabelSetup& s) {
 }
 
 ui::Picture Decode(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> twice, const char* what) {
-  auto picture = app::layout::DecodeWithTwin(bytes, twice);
+  auto picture = app::layout::DecodeWithTwin(bytes, twice, what);
   if (!picture) {
     // Only a broken build can get here; the window still opens without the picture.
     std::cerr << "jukugo-rakka: the built-in picture " << what << " cannot be decoded\n";

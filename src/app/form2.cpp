@@ -30,7 +30,7 @@ TForm2::TForm2(ui::Platform& platform)
   Label3.SetCaption(u"Ver 1.10");
 
   ImageRogo.SetBounds(88, 74, 217, 43);
-  if (auto banner = app::layout::DecodeWithTwin(app::layout::ImgRogoBmp(), app::layout::ImgRogoTwice())) {
+  if (auto banner = app::layout::DecodeWithTwin(app::layout::ImgRogoBmp(), app::layout::ImgRogoTwice(), "ImageRogo")) {
     ImageRogo.SetPicture(*banner);
   }
   ImageRogo.Stretch = true;

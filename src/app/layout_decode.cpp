@@ -4,12 +4,21 @@
 // would cost some 3 MB for nothing.
 #include "app/layout_pictures.h"
 
+#include <iostream>
+
 namespace app::layout {
 
-std::optional<ui::Picture> DecodeWithTwin(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> twice) {
+std::optional<ui::Picture> DecodeWithTwin(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> twice,
+                                          const char* what) {
   const auto size = ui::ReadPictureSize(bytes);
   if (!size) return std::nullopt;
-  auto picture = ui::Picture::Deferred(size->width, size->height, [bytes] { return ui::DecodePicture(bytes); });
+  auto picture = ui::Picture::Deferred(size->width, size->height, [bytes, size, what] {
+    auto decoded = ui::DecodePicture(bytes);
+    if (!decoded || decoded->Width() != size->width || decoded->Height() != size->height) {
+      std::cerr << "jukugo-rakka: the built-in picture " << what << " cannot be decoded; it shows blank\n";
+    }
+    return decoded;
+  });
   picture.SetTwice([twice] { return ui::DecodePicture(twice); });
   return picture;
 }

@@ -26,8 +26,11 @@ std::span<const std::uint8_t> ImgRogoTwice();
 std::span<const std::uint8_t> IconTwice();
 
 // A layout picture of the size its header declares, with its twice-size twin attached;
-// each is decoded when first drawn. Nothing for bytes with no readable header.
-std::optional<ui::Picture> DecodeWithTwin(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> twice);
+// each is decoded when first drawn, so both spans must outlive the picture (the compiled-in
+// ones live as long as the program). Nothing for bytes with no readable header; `what`
+// names the picture on standard error if its pixels fail to decode later.
+std::optional<ui::Picture> DecodeWithTwin(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> twice,
+                                          const char* what);
 // The window and About icon with its twin, both decoded: the window system takes every
 // size of the icon when the window opens.
 std::optional<ui::Picture> DecodeIcon();

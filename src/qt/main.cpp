@@ -4,6 +4,8 @@
 #include <iostream>
 
 #include <csignal>
+#include <cstdlib>
+#include <system_error>
 #include <thread>
 
 #include <fontconfig/fontconfig.h>
@@ -11,15 +13,33 @@
 #include "qt/qt_platform.h"
 #include "qt/run_game.h"
 
+namespace {
+
+// Reading the font configuration and caches takes some milliseconds that the first
+// label's measure would otherwise wait for; on a second core it is done while Qt
+// connects to the display, and it is joined before anything draws text, so the one
+// configuration is built by it alone. fontconfig reads the environment without a lock,
+// and while it connects Qt removes the desktop's start-up token from the environment:
+// with a token there, the configuration is read on the first measure as before.
+std::thread StartFontSetUp() {
+  for (const char* token : {"DESKTOP_STARTUP_ID", "XDG_ACTIVATION_TOKEN"}) {
+    if (std::getenv(token) != nullptr) return {};
+  }
+  try {
+    return std::thread([] { FcInit(); });
+  } catch (const std::system_error&) {
+    return {};  // no thread to spare: the first measure reads it
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   // A file-size limit then fails a save like a full disk does, instead of killing the game.
   std::signal(SIGXFSZ, SIG_IGN);
-  // Reading the font configuration and caches takes some milliseconds that the first
-  // label's measure would otherwise wait for; on a second core it is done while Qt
-  // connects to the display. fontconfig keeps one configuration for the process, made
-  // once whichever thread asks first. The thread ends long before the game does.
-  std::jthread fontSetUp([] { FcInit(); });
+  std::thread fontSetUp = StartFontSetUp();
   QApplication app(argc, argv);
+  if (fontSetUp.joinable()) fontSetUp.join();
   qtfront::QtPlatform platform;
   // Every file of the game is found beside the program; without its folder nothing
   // would be, and a guess could read or write somewhere else entirely.

@@ -193,6 +193,14 @@ bool DecodeRows(const Reader& r, const DibInfo& info, std::size_t bits,
 
 }  // namespace
 
+std::optional<PictureSize> ReadPictureSize(std::span<const std::uint8_t> bytes) {
+  Reader r(bytes);
+  if (!r.Has(0, 14) || bytes[0] != 'B' || bytes[1] != 'M') return std::nullopt;
+  DibInfo info;
+  if (!ReadDibHeader(r, 14, 1, info)) return std::nullopt;
+  return PictureSize{info.width, info.height};
+}
+
 std::optional<Picture> DecodeBmp(std::span<const std::uint8_t> bytes) {
   Reader r(bytes);
   if (!r.Has(0, 14) || bytes[0] != 'B' || bytes[1] != 'M') return std::nullopt;

@@ -1,7 +1,6 @@
 #include "ui/picture.h"
 
 #include <atomic>
-#include <climits>
 #include <mutex>
 #include <stdexcept>
 
@@ -121,26 +120,6 @@ void Picture::SetTwice(std::function<std::optional<Picture>()> decode) {
 
 std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes) {
   if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') return DecodeBmp(bytes);
-  return std::nullopt;
-}
-
-std::optional<PictureSize> ReadPictureSize(std::span<const std::uint8_t> bytes) {
-  auto u16le = [&](std::size_t o) { return static_cast<int>(bytes[o] | (bytes[o + 1] << 8)); };
-  auto i32le = [&](std::size_t o) {
-    return static_cast<std::int32_t>(bytes[o] | (bytes[o + 1] << 8) | (bytes[o + 2] << 16) |
-                                     (static_cast<std::uint32_t>(bytes[o + 3]) << 24));
-  };
-  auto valid = [](int w, int h) -> std::optional<PictureSize> {
-    if (w <= 0 || h <= 0) return std::nullopt;
-    return PictureSize{w, h};
-  };
-  if (bytes.size() >= 18 && bytes[0] == 'B' && bytes[1] == 'M') {
-    // The file header is 14 bytes; the DIB header after it starts with its own size.
-    if (i32le(14) == 12) return bytes.size() >= 22 ? valid(u16le(18), u16le(20)) : std::nullopt;
-    if (bytes.size() < 26) return std::nullopt;
-    const std::int32_t h = i32le(22);  // negative for rows stored top row first
-    return h == INT32_MIN ? std::nullopt : valid(i32le(18), h < 0 ? -h : h);
-  }
   return std::nullopt;
 }
 

@@ -58,8 +58,8 @@ class Picture {
 std::optional<Picture> DecodeBmp(std::span<const std::uint8_t> bytes);
 // Picks the decoder by the leading signature bytes.
 std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes);
-// The width and height a bitmap declares in its header, read without decoding it;
-// nothing for bytes that are no bitmap or whose header is cut short.
+// The width and height of a bitmap, read from its header alone by the same rules as
+// DecodeBmp; nothing for bytes whose header DecodeBmp would refuse.
 struct PictureSize {
   int width;
   int height;

@@ -108,7 +108,9 @@ TEST(StartUp, TheLayoutsPicturesTheSpritesAndTheAboutWindowStayEncodedAndSoDoThe
   // Nor do the pictures themselves decode before a screen paints them; the icon is the
   // window system's at once.
   for (const ui::Image* img : withTwins) {
-    if (img != &f.Form2().Image1) EXPECT_FALSE(img->GetPicture().Decoded()) << img->Name;
+    if (img != &f.Form2().Image1) {
+      EXPECT_FALSE(img->GetPicture().Decoded()) << img->Name;
+    }
   }
   for (const ui::Image* img : withTwins) {
     const ui::Picture& picture = img->GetPicture();

@@ -156,18 +156,23 @@ TEST(Picture, ATwinGivenByItsDecoderIsDecodedOnlyWhenFirstAskedForOnceForEveryCo
   EXPECT_EQ(wrong.Twice(), nullptr) << "a twin that does not decode is none";
 }
 
-TEST(PictureSize, IsReadFromTheHeaderAloneAndOnlyFromAWholeOne) {
+TEST(PictureSize, IsReadFromTheHeaderAloneByTheDecodersOwnRules) {
   Bytes bottomUp = MakeBmp(3, 2, 24, std::vector<Bytes>(2, Bytes(12, 0)));
   Bytes topDown = bottomUp;
   Put32(topDown, 22, static_cast<std::uint32_t>(-2));
-  Bytes core(26, 0);  // a 12-byte core header: 16-bit sizes
+  Bytes core(26, 0);  // a 12-byte core header: 16-bit sizes, the height signed
   core[0] = 'B';
   core[1] = 'M';
   Put32(core, 14, 12);
   Put16(core, 18, 7);
   Put16(core, 20, 5);
-  Bytes zeroWide = bottomUp;
-  Put32(zeroWide, 18, 0);
+  Put16(core, 24, 24);
+  Bytes coreTopDown = core;
+  Put16(coreTopDown, 20, static_cast<std::uint32_t>(-5));
+  // Headers alone: no size may come out of these whatever pixels followed.
+  const Bytes zeroWide = MakeBmp(0, 2, 24, {});
+  const Bytes tooWide = MakeBmp(40000, 2, 24, {});  // more than the decoder takes
+  const Bytes noDepth = MakeBmp(3, 2, 0, {});
   const Bytes rogo(app::layout::ImgRogoBmp().begin(), app::layout::ImgRogoBmp().end());
   struct Row {
     const char* what;
@@ -178,9 +183,12 @@ TEST(PictureSize, IsReadFromTheHeaderAloneAndOnlyFromAWholeOne) {
       {"bottom-up bitmap", bottomUp, 3, 2},
       {"top-down bitmap", topDown, 3, 2},
       {"core-header bitmap", core, 7, 5},
+      {"core-header bitmap stored top row first", coreTopDown, 7, 5},
       {"the banner decoded at build time", rogo, 250, 30},
       {"bitmap cut inside its header", Bytes(bottomUp.begin(), bottomUp.begin() + 20), 0, 0},
       {"bitmap of no width", zeroWide, 0, 0},
+      {"bitmap wider than the decoder takes", tooWide, 0, 0},
+      {"bitmap of no colour depth", noDepth, 0, 0},
       {"neither", Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 0},
   };
   for (const Row& r : rows) {
