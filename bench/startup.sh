@@ -7,7 +7,8 @@
 # a resumed game once its first question has fallen and its first sound has played (into
 # a private PulseAudio's null sink), and the CPU the title screen uses while it idles.
 # All are run in turn, round after round, so that the machine's load falls alike on
-# each; each figure is the median of RUNS rounds, and each ratio compares medians.
+# each; each figure is the median of RUNS rounds, and each ratio the median of the
+# rounds' own ratios.
 # Writes the table into README.md between the bench:startup markers and prints it.
 # Usage: bash bench/startup.sh [RUNS]   (after scripts/build.sh; about 35 s a round)
 # STARTUP_GAME=PROGRAM measures another build of the game (its sound module, if any, beside it).
@@ -46,7 +47,13 @@ done
 median() {  # file, key
   grep -o "$2=[0-9.]*" "$1" | cut -d= -f2 | sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'
 }
-ratio() { awk "BEGIN {printf \"%.2f\", $1/$2}"; }
+# A ratio is the median over the rounds of each round's own ratio, so that a drift in the
+# machine's speed during the run falls alike on both programs it compares.
+ratio() {  # file A, file B, key
+  paste <(grep -o "$3=[0-9.]*" "$work/$1.txt" | cut -d= -f2) <(grep -o "$3=[0-9.]*" "$work/$2.txt" | cut -d= -f2) |
+    awk 'NF == 2 && $2 > 0 {print $1 / $2}' | sort -g |
+    awk '{a[NR]=$1} END {printf "%.2f", (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'
+}
 mb() { awk "BEGIN {printf \"%.1f\", $1/1024}"; }
 t_ms=$(median "$work/title.txt" shown_ms); b_ms=$(median "$work/bare.txt" shown_ms); r_ms=$(median "$work/resumed.txt" shown_ms)
 t_paint=$(median "$work/title.txt" painted_ms); b_paint=$(median "$work/bare.txt" painted_ms)
@@ -56,13 +63,13 @@ t_idle=$(median "$work/title.txt" idle_cpu_ms)
 f_ms=$(median "$work/furnished.txt" shown_ms); f_paint=$(median "$work/furnished.txt" painted_ms)
 f_kb=$(median "$work/furnished.txt" peak_rss_kb); fr_kb=$(median "$work/furnished-resumed.txt" peak_rss_kb)
 table=$(cat <<TABLE
-| figure (median of $runs rounds, $(nproc) cores, Xvfb; load $(cut -d' ' -f1-3 /proc/loadavg) at the end) | game | bare Qt window | ratio | goal | the same furniture without the game | game to furniture |
+| figure (median of $runs rounds, $(nproc) cores, Xvfb; load $(cut -d' ' -f1-3 /proc/loadavg) at the end; a ratio is the median of the rounds' own) | game | bare Qt window | ratio | goal | the same furniture without the game | game to furniture |
 |---|---|---|---|---|---|---|
-| process start until the window is mapped | ${t_ms} ms | ${b_ms} ms | $(ratio "$t_ms" "$b_ms") | ≤ 1.2 | ${f_ms} ms | $(ratio "$t_ms" "$f_ms") |
-| process start until the first frame is drawn into it | ${t_paint} ms | ${b_paint} ms | $(ratio "$t_paint" "$b_paint") | ≤ 1.2 | ${f_paint} ms | $(ratio "$t_paint" "$f_paint") |
-| the same two with a saved game to resume | ${r_ms} ms, ${r_paint} ms | | $(ratio "$r_ms" "$b_ms"), $(ratio "$r_paint" "$b_paint") | ≤ 1.2 | | $(ratio "$r_ms" "$f_ms"), $(ratio "$r_paint" "$f_paint") |
-| peak memory on the title screen | $(mb "$t_kb") MB | $(mb "$b_kb") MB | $(ratio "$t_kb" "$b_kb") | ≤ 1.2 | $(mb "$f_kb") MB | $(ratio "$t_kb" "$f_kb") |
-| peak memory of the resumed game, its first question fallen and its sounds played | $(mb "$r_kb") MB | | $(ratio "$r_kb" "$b_kb") | ≤ 1.2 | $(mb "$fr_kb") MB, box answered and a tone played | $(ratio "$r_kb" "$fr_kb") |
+| process start until the window is mapped | ${t_ms} ms | ${b_ms} ms | $(ratio title bare shown_ms) | ≤ 1.2 | ${f_ms} ms | $(ratio title furnished shown_ms) |
+| process start until the first frame is drawn into it | ${t_paint} ms | ${b_paint} ms | $(ratio title bare painted_ms) | ≤ 1.2 | ${f_paint} ms | $(ratio title furnished painted_ms) |
+| the same two with a saved game to resume | ${r_ms} ms, ${r_paint} ms | | $(ratio resumed bare shown_ms), $(ratio resumed bare painted_ms) | ≤ 1.2 | | $(ratio resumed furnished shown_ms), $(ratio resumed furnished painted_ms) |
+| peak memory on the title screen | $(mb "$t_kb") MB | $(mb "$b_kb") MB | $(ratio title bare peak_rss_kb) | ≤ 1.2 | $(mb "$f_kb") MB | $(ratio title furnished peak_rss_kb) |
+| peak memory of the resumed game, its first question fallen and its sounds played | $(mb "$r_kb") MB | | $(ratio resumed bare peak_rss_kb) | ≤ 1.2 | $(mb "$fr_kb") MB, box answered and a tone played | $(ratio resumed furnished-resumed peak_rss_kb) |
 | CPU used on the title screen over 10 s | ${t_idle} ms | | | 0 | | |
 TABLE
 )
