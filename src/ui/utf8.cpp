@@ -28,6 +28,12 @@ inline Lead ClassifyLead(unsigned char b) {
   return {-1, 0, 0, 0};
 }
 
+// Most Japanese text: a whole three-byte sequence whose lead allows any continuation
+// (E1 to EF but ED, whose second byte is bounded to keep out the surrogates).
+inline bool PlainThreeByteSequence(const unsigned char* p, const unsigned char* end) {
+  return *p >= 0xE1 && *p <= 0xEF && *p != 0xED && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80;
+}
+
 }  // namespace
 
 void Utf8Checker::Feed(std::string_view piece) {
@@ -63,8 +69,7 @@ void Utf8Tally::Feed(std::string_view piece) {
     if (need_ == 0) {
       while (p < end && *p < 0x80) ++p;
       if (p == end) break;
-      // Most Japanese text: a whole three-byte sequence whose lead allows any continuation.
-      if (*p >= 0xE1 && *p <= 0xEF && *p != 0xED && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+      if (PlainThreeByteSequence(p, end)) {
         ++good_;
         p += 3;
         continue;
@@ -114,8 +119,7 @@ void Utf8Decoder::Feed(std::string_view piece, std::u16string& out) {
     if (need_ == 0) {
       while (p < end && *p < 0x80) *dst++ = *p++;
       if (p == end) break;
-      // Most Japanese text: a whole three-byte sequence whose lead allows any continuation.
-      if (*p >= 0xE1 && *p <= 0xEF && *p != 0xED && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+      if (PlainThreeByteSequence(p, end)) {
         *dst++ = static_cast<char16_t>(((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
         p += 3;
         continue;
