@@ -147,6 +147,16 @@ def main(argv):
             sizes = {kind: [r for r in requests if r.startswith("set_%s_size" % kind)] for kind in ("min", "max")}
             return bool(sizes["min"]) and sizes["min"][-1][8:] == sizes["max"][-1][8:] and "(0, 0)" not in sizes["max"][-1]
 
+        def expect_fixed_child(log_name, title, png, failure, timeout, every):
+            """Waits for the game's window of that title, keeps a screenshot of it, and fails
+            unless the window is a fixed-size child of the main window."""
+            requests = wait_for("the window " + title, lambda: toplevel(log_name, title), timeout=timeout, every=every)
+            shot = wait_for("a screenshot", screenshot, timeout=30, every=0.2)
+            shutil.copy(shot.png, os.path.join(out, png))
+            parents = [r for r in requests if r.startswith("set_parent(xdg_toplevel@")]
+            if not parents or not fixed_size(requests):
+                raise Failure("%s of the main window: %s" % (failure, requests))
+
         def end(game, log_name):
             """A session's end: SIGTERM ends the game at once, without a crash or a protocol error."""
             game.send_signal(signal.SIGTERM)
@@ -188,12 +198,8 @@ def main(argv):
         with open(os.path.join(folder, "data", "record1.dat"), "wb") as f:
             f.write(record)
         game = start("game-resume.log")
-        box = wait_for("the resume question", lambda: toplevel("game-resume.log", "確認"), timeout=60, every=0.5)
-        shot = wait_for("a screenshot", screenshot, timeout=30, every=0.2)
-        shutil.copy(shot.png, os.path.join(out, "resume-question.png"))
-        parents = [r for r in box if r.startswith("set_parent(xdg_toplevel@")]
-        if not parents or not fixed_size(box):
-            raise Failure("the question is no fixed-size box of the main window: %s" % box)
+        expect_fixed_child("game-resume.log", "確認", "resume-question.png", "the question is no fixed-size box",
+                           timeout=60, every=0.5)
         end(game, "game-resume.log")
         game = None
 
@@ -206,13 +212,8 @@ def main(argv):
             game = start("game-notebook.log")
             wait_for("the title screen in a screenshot", titled, timeout=60, every=0.5)
             press("まちがえた熟語(M)")
-            notebook = wait_for("the notebook's window", lambda: toplevel("game-notebook.log", "まちがえた熟語"),
-                                timeout=30, every=0.2)
-            shot = wait_for("a screenshot", screenshot, timeout=30, every=0.2)
-            shutil.copy(shot.png, os.path.join(out, "notebook.png"))
-            parents = [r for r in notebook if r.startswith("set_parent(xdg_toplevel@")]
-            if not parents or not fixed_size(notebook):
-                raise Failure("the notebook is no fixed-size window of the main window: %s" % notebook)
+            expect_fixed_child("game-notebook.log", "まちがえた熟語", "notebook.png",
+                               "the notebook is no fixed-size window", timeout=30, every=0.2)
             end(game, "game-notebook.log")
             game = None
 
