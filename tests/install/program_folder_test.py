@@ -70,22 +70,8 @@ def without_its_path_the_program_says_so_and_stops(program, out):
 
 def main(argv):
     program, out = argv[1], argv[2]
-    driver.empty_folder(out)
-    failed = 0
-    with driver.x_server(out):
-        os.environ["XDG_DATA_HOME"] = tempfile.mkdtemp(prefix="jukugo-share-")
-        try:
-            for scenario in (a_folder_named_in_cp932_holds_the_programs_data_and_saved_game,
-                             without_its_path_the_program_says_so_and_stops):
-                try:
-                    skipped = scenario(program, out)
-                    print("skip %s: %s" % (scenario.__name__, skipped) if skipped else "ok   %s" % scenario.__name__)
-                except driver.Failure as e:
-                    failed += 1
-                    print("FAIL %s: %s" % (scenario.__name__, e))
-        finally:
-            shutil.rmtree(os.environ["XDG_DATA_HOME"])
-    return 1 if failed else 0
+    return driver.run_scenarios(out, (a_folder_named_in_cp932_holds_the_programs_data_and_saved_game,
+                                      without_its_path_the_program_says_so_and_stops), program, out)
 
 
 if __name__ == "__main__":

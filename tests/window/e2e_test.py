@@ -16,9 +16,9 @@ import tempfile
 import time
 
 from window_driver import (NAVY, Failure, Game, Screen, accessibility_bus, accessible, board_crop, board_left,
-                           close_request, empty_folder, expect, falling_block, keep_screenshot, play_and_save,
-                           program_folder, read_record, run, save_and_quit, settled, start_question, title_screen,
-                           verdict, wait_for, x_server)
+                           close_request, expect, falling_block, keep_screenshot, play_and_save, program_folder,
+                           read_record, run, run_scenarios, save_and_quit, settled, start_question, title_screen,
+                           verdict, wait_for)
 
 # The built game, its test twin whose first draw is the pool's last entry, and the
 # folder for logs and screenshots.
@@ -340,27 +340,11 @@ def scenario_missed_idiom_notebook(build):
 
 def main(argv):
     build = Build(*argv[1:4])
-    empty_folder(build.out)
-    passed = failed = 0
-    with x_server(build.out):
-        os.environ["XDG_DATA_HOME"] = tempfile.mkdtemp()
-        for scenario in (scenario_play_save_resume, scenario_added_question, scenario_size_limit,
-                         scenario_added_question_from_a_linux_editor,
-                         scenario_close_request_waits_for_the_save_question,
-                         scenario_a_late_cannot_open_notice_waits_for_the_pause, scenario_missed_idiom_notebook):
-            try:
-                scenario(build)
-                passed += 1
-                print("ok   %s" % scenario.__name__)
-            except Failure as e:
-                failed += 1
-                print("FAIL %s: %s" % (scenario.__name__, e))
-                with open(os.path.join(build.out, "failures.txt"), "a") as log:
-                    log.write("%s: %s\n" % (scenario.__name__, e))
-                if not any(name.endswith(".png") for name in os.listdir(build.out)):
-                    keep_screenshot(build.out, "failure-" + scenario.__name__)
-    print("%d passed, %d failed" % (passed, failed))
-    return 1 if failed else 0
+    return run_scenarios(build.out, (scenario_play_save_resume, scenario_added_question, scenario_size_limit,
+                                     scenario_added_question_from_a_linux_editor,
+                                     scenario_close_request_waits_for_the_save_question,
+                                     scenario_a_late_cannot_open_notice_waits_for_the_pause,
+                                     scenario_missed_idiom_notebook), build)
 
 
 if __name__ == "__main__":

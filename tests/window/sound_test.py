@@ -77,23 +77,9 @@ def without_a_sound_server_the_game_plays_on_silently_with_one_line_at_most(prog
 
 def main(argv):
     program, out = argv[1], argv[2]
-    driver.empty_folder(out)
-    failed = 0
-    with driver.x_server(out):
-        os.environ["XDG_DATA_HOME"] = tempfile.mkdtemp(prefix="jukugo-share-")
-        try:
-            for scenario in (in_a_folder_named_in_cp932_every_sound_plays_its_own_file_whole,
-                             without_a_sound_server_the_game_plays_on_silently_with_one_line_at_most):
-                try:
-                    scenario(program, out)
-                    print("ok   %s" % scenario.__name__)
-                except driver.Failure as e:
-                    failed += 1
-                    print("FAIL %s: %s" % (scenario.__name__, e))
-        finally:
-            shutil.rmtree(os.environ["XDG_DATA_HOME"])
-    print("%d passed, %d failed" % (2 - failed, failed))
-    return 1 if failed else 0
+    return driver.run_scenarios(out, (in_a_folder_named_in_cp932_every_sound_plays_its_own_file_whole,
+                                      without_a_sound_server_the_game_plays_on_silently_with_one_line_at_most),
+                                program, out)
 
 
 if __name__ == "__main__":

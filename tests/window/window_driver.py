@@ -4,6 +4,7 @@ pixels and the files the game writes.
 
 - waiting and failing: Failure, expect, wait_for, run;
 - the X server and the output folder: x_server, server_state, empty_folder, keep_screenshot;
+- a test program's scenarios, each under the same server: run_scenarios;
 - what a screen reader finds and does: accessibility_bus, accessible, press;
 - the game's files: copy_data, program_folder, read_record, write_bonus_question;
 - sound: sound_server, Recording, heard;
@@ -264,6 +265,39 @@ def keep_screenshot(out, name):
     Screen((0, 0)).save(path)
     subprocess.run(["convert", path, path[:-4] + ".png"])
     os.remove(path)
+
+
+def run_scenarios(out, scenarios, *args):
+    """Runs each scenario(*args) in turn under one private X server, with a private
+    XDG_DATA_HOME, after emptying the output folder. Prints ok, skip (a scenario that
+    returns a reason skipped itself) or FAIL for each; a failure is also written to
+    failures.txt, with a screenshot when the scenario kept none. Returns the exit status."""
+    empty_folder(out)
+    passed = skipped = failed = 0
+    with x_server(out):
+        os.environ["XDG_DATA_HOME"] = tempfile.mkdtemp(prefix="jukugo-share-")
+        try:
+            for scenario in scenarios:
+                try:
+                    reason = scenario(*args)
+                except Failure as e:
+                    failed += 1
+                    print("FAIL %s: %s" % (scenario.__name__, e))
+                    with open(os.path.join(out, "failures.txt"), "a") as log:
+                        log.write("%s: %s\n" % (scenario.__name__, e))
+                    if not any(name.endswith(".png") for name in os.listdir(out)):
+                        keep_screenshot(out, "failure-" + scenario.__name__)
+                    continue
+                if reason:
+                    skipped += 1
+                    print("skip %s: %s" % (scenario.__name__, reason))
+                else:
+                    passed += 1
+                    print("ok   %s" % scenario.__name__)
+        finally:
+            shutil.rmtree(os.environ.pop("XDG_DATA_HOME"))
+    print("%d passed, %d skipped, %d failed" % (passed, skipped, failed))
+    return 1 if failed else 0
 
 
 SOUND_MODULE = "jukugo-rakka-sound.so"  # the game's sound module, beside the program
