@@ -15,6 +15,7 @@
 
 #include "app/form1.h"
 #include "qt/game_window.h"
+#include "qt/run_game.h"
 #include "qt/qt_platform.h"
 
 namespace {
@@ -36,11 +37,7 @@ int main(int argc, char** argv) {
   qtfront::QtPlatform platform;
   TForm1 form(platform);
   qtfront::GameWindow window(form);
-  platform.Attach(&window, window.Area(), [&window] { window.Sync(true); });
-  form.FormCreate();
-  window.Centre();
-  window.show();
-  form.FormShow();
+  qtfront::OpenGameWindow(platform, form, window);
 
   using Clock = std::chrono::steady_clock;
   std::vector<double> periods;  // ms between two ticks of one question

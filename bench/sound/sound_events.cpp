@@ -15,6 +15,7 @@
 
 #include "app/form1.h"
 #include "qt/game_window.h"
+#include "qt/run_game.h"
 #include "qt/qt_platform.h"
 
 namespace {
@@ -48,11 +49,7 @@ int main(int argc, char** argv) {
   EventLog platform;
   TForm1 form(platform);
   qtfront::GameWindow window(form);
-  platform.Attach(&window, window.Area(), [&window] { window.Sync(true); });
-  form.FormCreate();
-  window.Centre();
-  window.show();
-  form.FormShow();
+  qtfront::OpenGameWindow(platform, form, window);
 
   int landed = 0;
   auto click = [&] {

@@ -22,6 +22,11 @@ int RunGame(QtPlatform& platform) {
 
   TForm1 form(platform);
   GameWindow window(form);
+  OpenGameWindow(platform, form, window);
+  return QApplication::exec();
+}
+
+void OpenGameWindow(QtPlatform& platform, TForm1& form, GameWindow& window) {
   platform.Attach(&window, window.Area(), [&window] { window.Sync(true); });
   AttachMissedIdiomsWindow(form, window);
 
@@ -37,7 +42,6 @@ int RunGame(QtPlatform& platform) {
   window.show();
   form.FormShow();
   window.Sync();
-  return QApplication::exec();
 }
 
 }  // namespace qtfront
