@@ -275,7 +275,9 @@ def run_scenarios(out, scenarios, *args):
     empty_folder(out)
     passed = skipped = failed = 0
     with x_server(out):
-        os.environ["XDG_DATA_HOME"] = tempfile.mkdtemp(prefix="jukugo-share-")
+        share = tempfile.mkdtemp(prefix="jukugo-share-")
+        before = os.environ.get("XDG_DATA_HOME")
+        os.environ["XDG_DATA_HOME"] = share
         try:
             for scenario in scenarios:
                 try:
@@ -295,7 +297,12 @@ def run_scenarios(out, scenarios, *args):
                     passed += 1
                     print("ok   %s" % scenario.__name__)
         finally:
-            shutil.rmtree(os.environ.pop("XDG_DATA_HOME"))
+            # Only the folder made here goes, whatever a scenario left in the variable.
+            shutil.rmtree(share)
+            if before is None:
+                os.environ.pop("XDG_DATA_HOME", None)
+            else:
+                os.environ["XDG_DATA_HOME"] = before
     print("%d passed, %d skipped, %d failed" % (passed, skipped, failed))
     return 1 if failed else 0
 
