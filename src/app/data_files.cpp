@@ -70,12 +70,16 @@ void TForm1::OpenDocument(std::string_view relativeName) { OpenDocumentAt(DataPa
 // the player guessing; the notice tells where the file is, for any editor to open.
 void TForm1::OpenDocumentAt(const std::string& path) {
   Env.ShellOpen(path, [this, path] {
+    // Told once: the same document failing again (a player clicking on, waiting for a
+    // window) tells nothing new until another one has failed.
+    if (path == OpenFailureTold) return;
+    OpenFailureTold = path;
     std::u16string notice = u"次のファイルを開けませんでした。\rお使いのテキストエディタで開いてください。\r\r" +
                             ui::Utf8ToUtf16Lossy(path);
     // The desktop may answer seconds later, after a question has started: a box then
     // would take the board from under the player's hand while the block falls on.
     if (A1.Enabled) {
-      Env.ShowMessage(notice);
+      Tell(std::move(notice));
     } else {
       HeldNotices.push_back(std::move(notice));
     }
@@ -83,6 +87,6 @@ void TForm1::OpenDocumentAt(const std::string& path) {
 }
 
 void TForm1::ShowHeldNotices() {
-  for (const std::u16string& notice : std::exchange(HeldNotices, {})) Env.ShowMessage(notice);
+  for (std::u16string& notice : std::exchange(HeldNotices, {})) Tell(std::move(notice));
   TellMissedIdiomsTrouble();
 }

@@ -32,7 +32,13 @@ class TForm1 : public ui::Form, public game::GameState {
   // Start-up, once, after the layout exists and before the window is first shown.
   void FormCreate();
   // The window closes with the default action; nothing is written here.
-  void FormClose() {}
+  // The window closes with the default action. What could not be written during the game
+  // (a game clear's best scores, missed idioms) is written now, or the player hears why.
+  void FormClose();
+  // The program ends without its window (a signal, the display gone): the note in flight
+  // and what waits are written as at a close, and what fails goes to standard error.
+  void FinishWritesAtExit();
+  bool EndingWithoutWindow = false;
 
   // Saved game: fills SaveRec and the best scores from the record file, if there is one.
   void ReadRecordFile();
@@ -87,6 +93,9 @@ class TForm1 : public ui::Form, public game::GameState {
   // The added question of a resumed game, from the INI file, into CurJukugo and the
   // meaning and reading labels.
   void ReadSavedAddedQuestion();
+  // The resumed added question's texts were not in the INI file: the question shows the
+  // stand-in idiom, which is no idiom to learn and never goes into the notebook.
+  bool SavedTextsMissing = false;
 
   // Saved game.
   // Writes the live state to the record file (and the added question in play to the INI
@@ -105,6 +114,22 @@ class TForm1 : public ui::Form, public game::GameState {
   // stage's end, and in the notebook's window at once.
   void TellMissedIdiomsTrouble();
   void MissedIdiomsClick();
+  // At the close: the notes that wait are written, or the player hears how many are lost.
+  void WriteMissedIdiomsAtClose();
+
+  // A game clear's record that could not be written yet (another game held the save
+  // lock): the best scores in SaveRec wait for the next save, or the close, to be
+  // written. Writes it now; false when it still waits.
+  bool WriteWaitingRecord(int waitSteps, bool tellBusy);
+  bool RecordWaiting = false;
+  // How long a save waits for another game's save to end: 300 times 10 ms. A save holds
+  // the lock for milliseconds; a game that holds it longer is stopped or hung.
+  static constexpr int kSaveLockWaitSteps = 300;
+  // A game clear waits no more than a frame or two, and writes its record later.
+  static constexpr int kGameClearLockWaitSteps = 5;
+  // A box of the game's own, unless the save lock is held: then it waits for the lock
+  // to be released.
+  void Tell(std::u16string text);
 
   // Status labels.
   void ShowScore();
@@ -143,6 +168,8 @@ class TForm1 : public ui::Form, public game::GameState {
   // Notices that a document could not be opened which came while a stage was being played;
   // they are shown at the next pause or stage end, never over a falling block.
   std::vector<std::u16string> HeldNotices;
+  // The document whose failure to open was told last.
+  std::string OpenFailureTold;
   void ShowHeldNotices();
 
   ui::Platform& Env;
@@ -231,12 +258,16 @@ class TForm1 : public ui::Form, public game::GameState {
   void EnableOffPlayMenus(bool on);
   void StageEnd();
   void RecordBlinkStep();
-  // Writes the whole save image to the record file, under the save lock and with the
-  // best scores merged; false after an error box.
-  bool WriteRecordFile();
-  // The folder's save lock; nothing, after an error box naming the record file, while
-  // another game holds it too long.
-  std::optional<ui::FileLock> TakeSaveLock();
+  // Runs `write` under the folder's save lock, waiting up to `waitSteps` times 10 ms for
+  // another game's; the boxes it asks for are shown once the lock is released. False when
+  // the lock was busy all the while (an error box naming the record when `tellBusy`), or
+  // when `write` failed.
+  bool UnderSaveLock(int waitSteps, bool tellBusy, const std::function<bool()>& write);
+  bool SaveLockHeld = false;
+  std::vector<std::u16string> BoxesAfterLock;
+  // After a save whose record has landed: the INI's kept question of the record replaced
+  // goes, so that the file holds the saved question and its stamp alone.
+  void ForgetPreviousQuestion();
   // The record file's bytes as they are on disk now; nothing when there is none to read.
   std::optional<std::string> RecordOnDisk() const;
   // Takes the higher best score of each level from the record on disk, into the game and

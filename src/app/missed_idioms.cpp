@@ -2,32 +2,39 @@
 // telling the player what the file could not take, and the menu item with its window.
 // Play never waits on the notebook: a note is one small file written at the verdict, and
 // a note that fails shows nothing until the game waits for the player anyway.
+#include <iostream>
+
 #include "app/data_files.h"
 #include "app/form1.h"
 #include "app/missed_idioms_window.h"
 #include "ui/file_io.h"
+#include "ui/text.h"
 #include "ui/utf8.h"
 
 void TForm1::PrepareMissedIdioms() {
   const std::string path = UserFilePath(app::files::MissedIdioms);
   if (!HasUserFolder()) return MissedIdioms.SetNoPlace(path, std::string(kNoHomeFolder));
   ui::RemoveStaleTemporaries(path);
-  MissedIdioms.SetPath(path);
+  MissedIdioms.SetPath(path, UserFilePath(app::files::SaveLock));
 }
 
-void TForm1::NoteMissedIdiom() { MissedIdioms.Note({CurJukugo, LblImi.Caption(), LblYomi.Caption()}); }
+void TForm1::NoteMissedIdiom() {
+  if (SavedTextsMissing) return;
+  MissedIdioms.Note({CurJukugo, LblImi.Caption(), LblYomi.Caption()});
+}
 
 void TForm1::TellMissedIdiomsTrouble() {
   for (const app::NotebookTrouble& t : MissedIdioms.TakeTroubles()) {
     switch (t.What) {
       case app::NotebookTrouble::Kind::NotWritten:
+        std::cerr << "jukugo-rakka: cannot write " << t.Path << ": " << t.Detail << "\n";
         ShowWriteError(t.Path, t.Detail);
         break;
       case app::NotebookTrouble::Kind::Unreadable:
         ShowKeptAside(t.Path, t.Detail);
         break;
       case app::NotebookTrouble::Kind::Misshapen:
-        Env.ShowMessage(u"「" + ui::Utf8ToUtf16Lossy(t.Path) + u"」には3行ずつの並びに合わない行があったため、\r「" +
+        Tell(u"「" + ui::Utf8ToUtf16Lossy(t.Path) + u"」には、読み取れない部分か、3行ずつの並びに合わない行があったため、\r「" +
                         ui::Utf8ToUtf16Lossy(t.Detail) + u"」として残しました。");
         break;
     }
@@ -39,4 +46,16 @@ void TForm1::MissedIdiomsClick() {
   TellMissedIdiomsTrouble();
   app::MissedIdiomsWindow window(MissedIdioms, Env, [this] { TellMissedIdiomsTrouble(); });
   if (ShowMissedIdiomsWindow) ShowMissedIdiomsWindow(window);
+}
+
+void TForm1::WriteMissedIdiomsAtClose() {
+  if (MissedIdioms.WriteWaitingNotes()) return;
+  // Told whether or not a pause told it before: these notes end with the game.
+  const std::size_t lost = MissedIdioms.WaitingCount();
+  const std::string reason = MissedIdioms.LastFailure();
+  MissedIdioms.TakeTroubles();
+  const std::string& path = MissedIdioms.Path();
+  std::cerr << "jukugo-rakka: " << lost << " missed idioms could not be written to " << path << ": " << reason << "\n";
+  Tell(u"まちがえた熟語" + ui::IntToStr(static_cast<int>(lost)) + u"件を「" + ui::Utf8ToUtf16Lossy(path) +
+       u"」に書き込めませんでした。\r" + ui::Utf8ToUtf16Lossy(reason));
 }

@@ -41,24 +41,33 @@ MissedIdiomsNotebook::View MissedIdiomsNotebook::Read() {
 
 void MissedIdiomsNotebook::Report(NotebookTrouble::Kind what, std::string detail) {
   NotebookTrouble t{what, path_, std::move(detail)};
-  if (std::find(troubles_.begin(), troubles_.end(), t) == troubles_.end()) troubles_.push_back(std::move(t));
+  auto known = [&](const std::vector<NotebookTrouble>& list) { return std::find(list.begin(), list.end(), t) != list.end(); };
+  if (!known(troubles_) && !known(told_)) troubles_.push_back(std::move(t));
+}
+
+bool MissedIdiomsNotebook::Fail(std::string reason) {
+  lastFailure_ = reason;
+  Report(NotebookTrouble::Kind::NotWritten, std::move(reason));
+  return false;
 }
 
 template <typename Edit>
 bool MissedIdiomsNotebook::Change(Edit edit) {
-  if (!noPlace_.empty()) {
-    Report(NotebookTrouble::Kind::NotWritten, noPlace_);
-    return false;
-  }
+  if (!noPlace_.empty()) return Fail(noPlace_);
+  if (lockPath_.empty()) return ChangeLocked(edit);
+  const ui::FileLock lock = ui::FileLock::Take(lockPath_, kLockWaitSteps);
+  if (lock.GetState() == ui::FileLock::State::Busy) return Fail("ほかのゲームが同じフォルダに保存しているところです");
+  return ChangeLocked(edit);
+}
+
+template <typename Edit>
+bool MissedIdiomsNotebook::ChangeLocked(Edit edit) {
   Contents c = ReadFile();
   if (c.Exists && (!c.Readable || !c.Whole)) {
     // The player's file stays whole under another name; the notebook starts again with
     // what could be read of it.
     std::string keptAs, error;
-    if (!ui::KeepAside(path_, ".unreadable", &keptAs, &error)) {
-      Report(NotebookTrouble::Kind::NotWritten, error);
-      return false;
-    }
+    if (!ui::KeepAside(path_, ".unreadable", &keptAs, &error)) return Fail(error);
     if (!keptAs.empty()) {
       Report(c.Readable ? NotebookTrouble::Kind::Misshapen : NotebookTrouble::Kind::Unreadable, keptAs);
     }
@@ -67,11 +76,10 @@ bool MissedIdiomsNotebook::Change(Edit edit) {
   for (auto it = waiting_.rbegin(); it != waiting_.rend(); ++it) bank::NoteMiss(list, *it);
   edit(list);
   std::string error;
-  if (!ui::WriteFileAtomically(path_, bank::MissedIdiomsText(list), &error)) {
-    Report(NotebookTrouble::Kind::NotWritten, error);
-    return false;
-  }
+  if (!ui::WriteFileAtomically(path_, bank::MissedIdiomsText(list), &error)) return Fail(error);
   waiting_.clear();
+  told_.clear();
+  lastFailure_.clear();
   return true;
 }
 
@@ -82,7 +90,7 @@ void MissedIdiomsNotebook::Note(bank::MissedIdiom miss) {
     try {
       Change([](bank::MissedIdiomList&) {});
     } catch (const std::bad_alloc&) {
-      Report(NotebookTrouble::Kind::NotWritten, "not enough memory");
+      Fail("メモリが足りません");
     }
   };
   try {
@@ -113,6 +121,7 @@ bool MissedIdiomsNotebook::WriteWaitingNotes() {
 
 std::vector<NotebookTrouble> MissedIdiomsNotebook::TakeTroubles() {
   Settle();
+  told_.insert(told_.end(), troubles_.begin(), troubles_.end());
   return std::exchange(troubles_, {});
 }
 

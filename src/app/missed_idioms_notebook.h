@@ -5,6 +5,8 @@
 // A note is written beside the game's thread: flushing a file to the disk can take longer
 // than a frame, and play never waits for it. One write at a time; every other call first
 // waits for the one in flight, so nothing here is ever touched by two threads at once.
+// Each read-change-write holds the folder's save lock, so a second game on the same
+// folder takes turns with this one and no entry of either is lost.
 #pragma once
 
 #include <future>
@@ -38,9 +40,12 @@ class MissedIdiomsNotebook {
   // A note still being written is finished first: quitting right after a miss keeps it.
   ~MissedIdiomsNotebook() { Settle(); }
 
-  void SetPath(std::string path) {
+  // `lockPath`: the folder's save lock, taken around every change; none in tests that
+  // look at the file alone.
+  void SetPath(std::string path, std::string lockPath = {}) {
     Settle();
     path_ = std::move(path);
+    lockPath_ = std::move(lockPath);
     noPlace_.clear();
   }
   // The notebook has no file the game may touch (no home folder is known): it reads as
@@ -63,6 +68,15 @@ class MissedIdiomsNotebook {
   bool ForgetAll();
   // Writes the notes that wait, if any; false when some still wait.
   bool WriteWaitingNotes();
+  // How many notes wait for a write that can be done, and why the last write failed.
+  std::size_t WaitingCount() {
+    Settle();
+    return waiting_.size();
+  }
+  std::string LastFailure() {
+    Settle();
+    return lastFailure_;
+  }
 
   struct View {
     bank::MissedIdiomList Entries;  // the file's, with the waiting notes on top
@@ -71,8 +85,12 @@ class MissedIdiomsNotebook {
   // The notebook as the file holds it now; reading changes nothing.
   View Read();
 
-  // The troubles since the last call, each once.
+  // The troubles since the last call. A trouble once taken is not given again until a
+  // write succeeds: a file that cannot be written is told once, not after every miss.
   std::vector<NotebookTrouble> TakeTroubles();
+
+  // How long a change waits for another game's save or note: as long as a save does.
+  static constexpr int kLockWaitSteps = 300;
 
  private:
   struct Contents {
@@ -88,10 +106,18 @@ class MissedIdiomsNotebook {
   bool Change(Edit edit);
   void Report(NotebookTrouble::Kind what, std::string detail);
 
+  // The change itself, with the lock held (or none to take).
+  template <typename Edit>
+  bool ChangeLocked(Edit edit);
+  bool Fail(std::string reason);
+
   std::string path_;
+  std::string lockPath_;
   std::string noPlace_;  // why there is no file to touch; empty when there is one
   bank::MissedIdiomList waiting_;  // most recent first
   std::vector<NotebookTrouble> troubles_;
+  std::vector<NotebookTrouble> told_;  // taken since the last write that succeeded
+  std::string lastFailure_;
   std::future<void> writing_;  // the note in flight
 };
 

@@ -58,28 +58,62 @@ class FileSource : public Source {
 
 enum class Walk { Done, TooLarge, Failed };
 
-// Hands the text's bytes from `start` on to `take`, piece by piece, up to the first NUL
-// byte when `stopAtNul`; nothing after that NUL is read. `take` returns false to end the
-// text early. More than maxBytes of text is TooLarge.
+// Whether bytes hold anything but NULs and blanks: text that a NUL before it would hide.
+bool HoldsText(std::string_view bytes) {
+  return bytes.find_first_not_of(std::string_view("\0\r\n \t", 5)) != std::string_view::npos;
+}
+
+// Where the text ends in a piece that begins `along` bytes into it: at a NUL byte (units
+// of 1 byte), at an aligned U+0000 (units of 2), or nowhere (units of 0).
+std::size_t FindTerminator(std::string_view piece, int unitBytes, std::uint64_t along) {
+  if (unitBytes == 1) return piece.find('\0');
+  if (unitBytes == 2) {
+    for (std::size_t p = along % 2; p + 1 < piece.size(); p += 2) {
+      if (piece[p] == '\0' && piece[p + 1] == '\0') return p;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// Hands the text's bytes from `start` on to `take`, piece by piece, up to its end (see
+// FindTerminator); `take` returns false to end the text early. More than maxBytes of
+// text is TooLarge. With `textAfterEnd`, the bytes after an end are looked through (not
+// kept) for text that the end hides.
 template <typename Take>
-Walk WalkBytes(Source& source, std::uint64_t start, bool stopAtNul, std::uint64_t maxBytes, Take take) {
+Walk WalkBytes(Source& source, std::uint64_t start, int unitBytes, std::uint64_t maxBytes, Take take,
+               bool* textAfterEnd = nullptr) {
   std::uint64_t offset = start;
   std::uint64_t text = 0;
+  bool ended = false;
   for (;;) {
     auto piece = source.Piece(offset);
     if (!piece) return Walk::Failed;
     if (piece->empty()) return Walk::Done;
+    const std::uint64_t along = offset - start;
     offset += piece->size();
-    bool last = false;
-    if (stopAtNul) {
-      if (auto nul = piece->find('\0'); nul != std::string_view::npos) {
-        *piece = piece->substr(0, nul);
-        last = true;
+    if (ended) {
+      if (HoldsText(*piece)) {
+        *textAfterEnd = true;
+        return Walk::Done;
       }
+      continue;
+    }
+    std::string_view rest;
+    const std::size_t end = FindTerminator(*piece, unitBytes, along);
+    if (end != std::string_view::npos) {
+      rest = piece->substr(end);
+      *piece = piece->substr(0, end);
     }
     text += piece->size();
     if (text > maxBytes) return Walk::TooLarge;
-    if (!take(*piece) || last) return Walk::Done;
+    if (!take(*piece)) return Walk::Done;
+    if (end == std::string_view::npos) continue;
+    if (!textAfterEnd) return Walk::Done;
+    if (HoldsText(rest)) {
+      *textAfterEnd = true;
+      return Walk::Done;
+    }
+    ended = true;
   }
 }
 
@@ -99,7 +133,7 @@ std::optional<ui::TextLayout> DetectLayout(Source& source, std::uint64_t maxByte
   ui::Utf8Tally tally;
   std::uint64_t seen = 0;
   const std::uint64_t size = source.Size();
-  status = WalkBytes(source, 0, true, maxBytes, [&](std::string_view piece) {
+  status = WalkBytes(source, 0, 1, maxBytes, [&](std::string_view piece) {
     tally.Feed(piece);
     seen += piece.size();
     // A CP932 file is told long before its end.
@@ -179,7 +213,8 @@ class LineSplitter {
   bool afterCr_ = false;  // the last piece ended with a CR, whose LF may open the next
 };
 
-// The longest prefix of whole characters whose UTF-8 form fits kTextMaxUtf8Bytes.
+}  // namespace
+
 std::u16string_view CapText(std::u16string_view text) {
   std::size_t bytes = 0;
   std::size_t i = 0;
@@ -197,6 +232,8 @@ std::u16string_view CapText(std::u16string_view text) {
   }
   return text.substr(0, i);
 }
+
+namespace {
 
 // Walks the text's groups and hands every complete group with a 4-unit idiom and no bad
 // UTF-8 sequence to onGroup; the lines holding a bad sequence go to `badLines`, if given.
@@ -244,14 +281,19 @@ Walk WalkGroups(Source& source, const ui::TextLayout& layout, std::uint64_t maxB
   };
   std::u16string units;
   units.reserve(kPieceBytes + 2);
-  const bool stopAtNul = layout.encoding == ui::TextEncoding::Cp932 || layout.encoding == ui::TextEncoding::Utf8;
-  Walk status = WalkBytes(source, layout.markBytes, stopAtNul, maxBytes, [&](std::string_view piece) {
-    units.clear();
-    const bool more = decoder.Feed(piece, units);
-    lines.Feed(units, onLine);
-    return more;
-  });
+  const bool bytewise = layout.encoding == ui::TextEncoding::Cp932 || layout.encoding == ui::TextEncoding::Utf8;
+  bool textAfterEnd = false;
+  Walk status = WalkBytes(
+      source, layout.markBytes, bytewise ? 1 : 2, maxBytes,
+      [&](std::string_view piece) {
+        units.clear();
+        const bool more = decoder.Feed(piece, units);
+        lines.Feed(units, onLine);
+        return more;
+      },
+      &textAfterEnd);
   if (status != Walk::Done) return status;
+  if (textAfterEnd) *leftOut = true;
   units.clear();
   decoder.Finish(units);
   lines.Feed(units, onLine);

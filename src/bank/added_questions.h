@@ -39,6 +39,9 @@ struct AddedQuestions {
 // bytes: as much as a saved game's INI value holds, in whichever encoding it is written,
 // and far more than a caption shows. A line of megabytes then costs nothing at each paint.
 inline constexpr std::size_t kTextMaxUtf8Bytes = ui::kIniValueMaxBytes;
+// The longest prefix of whole characters whose UTF-8 form fits kTextMaxUtf8Bytes: what a
+// reader keeps of a meaning or reading, and so what a writer of such a file may write.
+std::u16string_view CapText(std::u16string_view text);
 
 // A text longer than this is not kept at all: the file is treated as unreadable.
 inline constexpr std::uint64_t kAddedTextMaxBytes = 256u << 20;
@@ -46,7 +49,8 @@ inline constexpr std::uint64_t kAddedTextMaxBytes = 256u << 20;
 // The file's bytes to its accepted questions.
 // Encoding, decided per file by the rule of ui/text_encoding.h: a mark, or else how the
 // text up to its first NUL reads as UTF-8; CP932 otherwise, where each bad byte becomes
-// U+FFFD. A NUL byte ends the text, in UTF-16 a U+0000.
+// U+FFFD. A NUL byte ends the text, in UTF-16 a U+0000; text after it is left out
+// (TextLeftOut), blanks and NULs aside.
 // Lines end at CR LF, CR or LF; the first 15 lines are a header; then come groups of
 // idiom, meaning and reading, and a group is kept only when its idiom is exactly 4 UTF-16
 // units long. In a UTF-8 text, a group with a line that is not UTF-8 is left out (and the

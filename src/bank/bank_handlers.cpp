@@ -49,6 +49,7 @@ void TForm1::PickQuestion() {
   bank::DrawFlags flags{Used, UsedCount, TuikaUsed, TuikaUsedCount};
   QNo = bank::DrawQuestion(flags, [this](int n) { return Env.Random(n); });
   CurJukugo = QNo < bank::kBuiltinIdiomCount ? Jukugo[QNo + 1] : TuikaJukugo[QNo - bank::kBuiltinIdiomCount];
+  SavedTextsMissing = false;
 }
 
 // Hands the file to the desktop's editor; a missing file is not created. When the game

@@ -31,17 +31,27 @@ constexpr std::array<std::string_view, 15> kHeader = {
 
 constexpr std::size_t kIdiomUnits = 4;
 
-void AppendLine(std::string& out, std::u16string_view text) {
-  std::u16string line(text);
+// A text as its line in the file holds it, and so as a reader gives it back: no longer
+// than a reader keeps, and a line break or NUL, which would cut the groups apart, a blank.
+std::u16string AsWritten(std::u16string_view text) {
+  std::u16string line(CapText(text));
   std::replace_if(line.begin(), line.end(), [](char16_t c) { return c == u'\r' || c == u'\n' || c == u'\0'; }, u' ');
-  out += ui::Utf16ToUtf8(line);
+  return line;
+}
+
+void AppendLine(std::string& out, std::u16string_view text) {
+  out += ui::Utf16ToUtf8(AsWritten(text));
   out += '\n';
 }
 
 }  // namespace
 
 bool NoteMiss(MissedIdiomList& list, MissedIdiom miss) {
+  // Kept as the file will give it back.
+  miss.Jukugo = AsWritten(miss.Jukugo);
   if (miss.Jukugo.size() != kIdiomUnits) return false;
+  miss.Imi = AsWritten(miss.Imi);
+  miss.Yomi = AsWritten(miss.Yomi);
   ForgetIdiom(list, miss.Jukugo);
   list.insert(list.begin(), std::move(miss));
   return true;

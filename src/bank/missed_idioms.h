@@ -22,7 +22,8 @@ struct MissedIdiom {
 using MissedIdiomList = std::vector<MissedIdiom>;
 
 // Puts the miss at the top, in place of any entry of the same idiom. An idiom that is not
-// 4 units long could not be read back as a question: it is not noted (false).
+// 4 units long could not be read back as a question: it is not noted (false). Its texts
+// are kept as the file gives them back (see MissedIdiomsText).
 bool NoteMiss(MissedIdiomList& list, MissedIdiom miss);
 
 // Takes every entry of the idiom out; false when there was none.
@@ -32,7 +33,8 @@ bool ForgetIdiom(MissedIdiomList& list, std::u16string_view jukugo);
 MissedIdiomList MissedIdiomsFrom(const AddedQuestions& questions);
 
 // The file's bytes: UTF-8 with LF line breaks, the header, then one group per entry. A line
-// break or NUL inside a text would cut the groups apart, so each becomes a blank.
+// break or NUL inside a text would cut the groups apart, so each becomes a blank; a text
+// longer than a reader keeps (CapText) is cut where the reader would cut it.
 std::string MissedIdiomsText(const MissedIdiomList& list);
 
 }  // namespace bank

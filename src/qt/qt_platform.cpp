@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 #include <chrono>
 #include <climits>
@@ -118,6 +119,17 @@ void QtPlatform::ShowModalForm(ui::Form& form) {
   dialog.exec();
 }
 
+namespace {
+
+// The desktop's late answer reaches the game only while no box or window of its own is
+// open, so that the player never sees two boxes at once.
+void WhenNoBoxIsOpen(std::function<void()> then) {
+  if (QApplication::activeModalWidget() == nullptr) return then();
+  QTimer::singleShot(100, qApp, [then = std::move(then)]() mutable { WhenNoBoxIsOpen(std::move(then)); });
+}
+
+}  // namespace
+
 void QtPlatform::ShellOpen(const std::string& target, std::function<void()> failed) {
   const QString t = FromStd(target);
   const bool isAddress = t.startsWith(u"http://") || t.startsWith(u"https://") || t.startsWith(u"mailto:");
@@ -137,7 +149,7 @@ void QtPlatform::ShellOpen(const std::string& target, std::function<void()> fail
   process->setProcessChannelMode(QProcess::ForwardedChannels);
   auto report = [process, failed] {
     process->deleteLater();
-    if (failed) failed();
+    if (failed) WhenNoBoxIsOpen(failed);
   };
   QObject::connect(process, &QProcess::finished, process, [process, report](int code, QProcess::ExitStatus status) {
     if (status == QProcess::NormalExit && code == 0) {

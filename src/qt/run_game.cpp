@@ -3,6 +3,14 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <QSocketNotifier>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <utility>
 
 #include "app/data_files.h"
 #include "app/form1.h"
@@ -11,6 +19,55 @@
 #include "qt/missed_idioms_dialog.h"
 
 namespace qtfront {
+
+namespace {
+
+// The game whose writes an abrupt end must finish: set while its window runs.
+TForm1* endingForm = nullptr;
+// A signal's number goes from its handler to the event loop through this pipe.
+int signalPipe[2] = {-1, -1};
+
+extern "C" void PassSignalOn(int number) {
+  const unsigned char byte = static_cast<unsigned char>(number);
+  [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
+}
+
+// Qt ends the program with exit() when the display goes away: the note in flight, and
+// what waits, are written first (a write takes milliseconds).
+void FinishWritesAtExit() {
+  if (TForm1* form = std::exchange(endingForm, nullptr)) form->FinishWritesAtExit();
+}
+
+// SIGTERM, SIGINT and SIGHUP (a log-out, Ctrl+C, a closed terminal) end the game as they
+// would have, once its writes are finished; nothing is asked.
+void EndGracefullyOnSignals() {
+  if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qApp);
+  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+    unsigned char number = 0;
+    if (::read(signalPipe[0], &number, 1) != 1) return;
+    FinishWritesAtExit();
+    std::signal(number, SIG_DFL);
+    std::raise(number);
+  });
+  struct sigaction action {};
+  action.sa_handler = PassSignalOn;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  for (int number : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(number, &action, nullptr);
+}
+
+// Clears endingForm before the form it names is destroyed.
+struct EndingFormScope {
+  explicit EndingFormScope(TForm1& form) {
+    endingForm = &form;
+    static const bool registered = std::atexit(FinishWritesAtExit) == 0;
+    (void)registered;
+  }
+  ~EndingFormScope() { endingForm = nullptr; }
+};
+
+}  // namespace
 
 int RunGame(QtPlatform& platform) {
   QApplication::setApplicationName(QStringLiteral("jukugo-rakka"));
@@ -21,6 +78,8 @@ int RunGame(QtPlatform& platform) {
   QGuiApplication::setDesktopFileName(QString::fromUtf8(app::kAppId.data(), static_cast<qsizetype>(app::kAppId.size())));
 
   TForm1 form(platform);
+  const EndingFormScope ending(form);
+  EndGracefullyOnSignals();
   GameWindow window(form);
   OpenGameWindow(platform, form, window);
   return QApplication::exec();

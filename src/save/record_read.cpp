@@ -11,7 +11,7 @@ void TForm1::ReadRecordFile() {
   if (HasUserFolder() && ui::FileExists(path)) {
     bytes = ui::ReadFileHead(path, save::kSaveRecSize);
     // A file that is there but cannot be read counts as no file at all for this game,
-    // but is never written over: see WriteRecordFile.
+    // but is never written over: see ReplaceRecordFile.
     if (!bytes) {
       std::cerr << "jukugo-rakka: cannot read " << path << "; starting without it\n";
       RecordUnreadable = true;

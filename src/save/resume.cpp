@@ -66,6 +66,7 @@ void TForm1::ReadSavedAddedQuestion() {
     auto value = section ? ini.Read(*section, key) : std::nullopt;
     return value ? *value : std::u16string(missing);
   };
+  SavedTextsMissing = !section || !ini.Read(*section, "Jukugo");
   CurJukugo = read("Jukugo", u"熟語落下");
   LblImi.SetCaption(read("Imi", u""));
   LblYomi.SetCaption(read("Yomi", u"じゅくごらっか"));

@@ -1,8 +1,10 @@
 // Saving: the Save command, the close question and the save itself. Every write replaces
 // its file whole (see WriteFileAtomically), so a crash or a full disk never leaves a
-// torn file behind; a save holds the folder's save lock throughout, writes the added
-// question in play before the record, and never lowers a best score another game wrote.
+// torn file behind; a save holds the folder's save lock across its read-merge-write and
+// nothing else (never across a box), writes the added question in play before the
+// record, and never lowers a best score another game wrote.
 #include <iostream>
+#include <utility>
 
 #include "app/data_files.h"
 #include "app/form1.h"
@@ -10,39 +12,58 @@
 #include "ui/cp932.h"
 #include "ui/file_io.h"
 #include "ui/ini_file.h"
+#include "ui/utf8.h"
 
 namespace {
 constexpr char16_t kSaveQuestion[] = u"ゲームを保存しますか？\r以前のデータは破棄されます。";
-// How long a save waits for another game's save to end: 300 times 10 ms. A save takes a
-// few milliseconds; a game that holds the lock longer is stopped or hung.
-constexpr int kSaveLockWaitSteps = 300;
+constexpr char kLockBusy[] = "ほかのゲームが同じフォルダに保存しているところです";
 }  // namespace
 
 void TForm1::ShowWriteError(const std::string& path, const std::string& reason) {
-  Env.ShowMessage(u"「" + ui::Utf8ToUtf16Lossy(path) + u"」に保存できませんでした。\r" + ui::Utf8ToUtf16Lossy(reason));
+  Tell(u"「" + ui::Utf8ToUtf16Lossy(path) + u"」に保存できませんでした。\r" + ui::Utf8ToUtf16Lossy(reason));
 }
 
 void TForm1::ShowKeptAside(const std::string& path, const std::string& keptAs) {
-  Env.ShowMessage(u"「" + ui::Utf8ToUtf16Lossy(path) + u"」を読み込めなかったため、\r「" + ui::Utf8ToUtf16Lossy(keptAs) +
-                  u"」として残しました。");
+  Tell(u"「" + ui::Utf8ToUtf16Lossy(path) + u"」を読み込めなかったため、\r「" + ui::Utf8ToUtf16Lossy(keptAs) +
+       u"」として残しました。");
 }
 
-std::optional<ui::FileLock> TForm1::TakeSaveLock() {
+void TForm1::Tell(std::u16string text) {
+  if (EndingWithoutWindow) {
+    std::cerr << "jukugo-rakka: " << ui::Utf16ToUtf8(text) << "\n";
+    return;
+  }
+  // The other game's save must never wait for this player to read a box.
+  if (SaveLockHeld) {
+    BoxesAfterLock.push_back(std::move(text));
+    return;
+  }
+  Env.ShowMessage(text);
+}
+
+bool TForm1::UnderSaveLock(int waitSteps, bool tellBusy, const std::function<bool()>& write) {
   const std::string record = UserFilePath(app::files::Record);
+  bool written = false;
   // Every write begins here, so this is where a game without a folder of the player's
   // says that it cannot save.
   if (!HasUserFolder()) {
     ShowWriteError(record, std::string(kNoHomeFolder));
-    return std::nullopt;
+    return false;
   }
-  ui::FileLock lock = ui::FileLock::Take(UserFilePath(app::files::SaveLock), kSaveLockWaitSteps);
-  if (lock.GetState() == ui::FileLock::State::Busy) {
-    ShowWriteError(record, "another game is saving into the same folder");
-    return std::nullopt;
+  {
+    const ui::FileLock lock = ui::FileLock::Take(UserFilePath(app::files::SaveLock), waitSteps);
+    if (lock.GetState() == ui::FileLock::State::Busy) {
+      if (tellBusy) ShowWriteError(record, kLockBusy);
+      return false;
+    }
+    // A folder where no lock can be made is one where nothing can be written: the writes
+    // themselves fail and say so.
+    SaveLockHeld = true;
+    written = write();
+    SaveLockHeld = false;
   }
-  // A folder where no lock can be made is one where nothing can be written: the writes
-  // themselves fail and say so.
-  return lock;
+  for (std::u16string& box : std::exchange(BoxesAfterLock, {})) Tell(std::move(box));
+  return written;
 }
 
 std::optional<std::string> TForm1::RecordOnDisk() const {
@@ -55,10 +76,10 @@ void TForm1::MergeBestScores(const std::optional<std::string>& onDisk) {
   if (!onDisk) return;
   const auto merged = save::MergeBestScores(
       {HighScore[0], HighScore[1]}, std::span(reinterpret_cast<const std::uint8_t*>(onDisk->data()), onDisk->size()));
+  // The values only: the best-score label shows them when the game next refreshes it.
   HighScore[0] = merged[0];
   HighScore[1] = merged[1];
   SaveRec.HighScore = merged;
-  ShowHighScore();
 }
 
 bool TForm1::ReplaceRecordFile() {
@@ -82,11 +103,14 @@ bool TForm1::ReplaceRecordFile() {
   return true;
 }
 
-bool TForm1::WriteRecordFile() {
-  const auto lock = TakeSaveLock();
-  if (!lock) return false;
-  MergeBestScores(RecordOnDisk());
-  return ReplaceRecordFile();
+bool TForm1::WriteWaitingRecord(int waitSteps, bool tellBusy) {
+  if (!RecordWaiting) return true;
+  const bool written = UnderSaveLock(waitSteps, tellBusy, [this] {
+    MergeBestScores(RecordOnDisk());
+    return ReplaceRecordFile();
+  });
+  if (written) RecordWaiting = false;
+  return written;
 }
 
 bool TForm1::WriteSavedQuestion(const std::optional<std::string>& onDisk) {
@@ -115,6 +139,16 @@ bool TForm1::WriteSavedQuestion(const std::optional<std::string>& onDisk) {
   return true;
 }
 
+void TForm1::ForgetPreviousQuestion() {
+  // The record that the kept question guarded has been replaced: the section has done
+  // its work. A failure leaves it for the next save; nothing is lost by it.
+  ui::IniFile file(UserFilePath(app::files::TuikaIni));
+  auto ini = file.Load(nullptr);
+  if (!ini || !ini->RemoveSection(save::kPreviousQuestionSection)) return;
+  std::string error;
+  if (!file.Store(*ini, &error)) std::cerr << "jukugo-rakka: " << file.FileName() << ": " << error << "\n";
+}
+
 bool TForm1::SaveGame() {
   // The live state into the image; the reserved bytes keep what was read at start-up.
   for (int k = 0; k < game::kBuiltinCount; ++k) SaveRec.Used[k] = Used[k] ? 1 : 0;
@@ -140,15 +174,21 @@ bool TForm1::SaveGame() {
   SaveRec.QuestionActive = QuestionActive ? 1 : 0;
   SaveRec.Level = Level;
 
-  const auto lock = TakeSaveLock();
-  if (!lock) return false;
-  const std::optional<std::string> onDisk = RecordOnDisk();
-  MergeBestScores(onDisk);
-  // The question first: a failure here leaves the old record, and so the old saved game,
-  // whole.
-  if (QNo >= 150 && QuestionActive && !WriteSavedQuestion(onDisk)) return false;
-  if (!ReplaceRecordFile()) return false;
-  Env.ShowMessage(u"保存しました。");
+  const bool written = UnderSaveLock(kSaveLockWaitSteps, true, [this] {
+    const std::optional<std::string> onDisk = RecordOnDisk();
+    MergeBestScores(onDisk);
+    const bool withQuestion = QNo >= 150 && QuestionActive;
+    // The question first: a failure here leaves the old record, and so the old saved
+    // game, whole.
+    if (withQuestion && !WriteSavedQuestion(onDisk)) return false;
+    if (!ReplaceRecordFile()) return false;
+    if (withQuestion) ForgetPreviousQuestion();
+    return true;
+  });
+  if (!written) return false;
+  // The image holds the best scores of a game clear not yet written.
+  RecordWaiting = false;
+  Tell(u"保存しました。");
   JustSaved = true;
   return true;
 }
@@ -184,4 +224,15 @@ void TForm1::FormCloseQuery(bool& CanClose) {
     Timer1.SetEnabled(true);
     Timer2.SetEnabled(true);
   }
+}
+
+void TForm1::FormClose() {
+  WriteWaitingRecord(kSaveLockWaitSteps, true);
+  WriteMissedIdiomsAtClose();
+}
+
+void TForm1::FinishWritesAtExit() {
+  EndingWithoutWindow = true;
+  WriteWaitingRecord(kSaveLockWaitSteps, true);
+  WriteMissedIdiomsAtClose();
 }

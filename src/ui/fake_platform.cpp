@@ -15,6 +15,7 @@ std::optional<Picture> FakePlatform::LoadPicture(const std::string& path) {
 
 ModalResult FakePlatform::MessageDlg(std::u16string_view text, MsgButtons) {
   Boxes.push_back({std::u16string(text), true});
+  if (WhileBox) WhileBox(Boxes.back());
   if (Answers.empty()) return ModalResult::No;
   ModalResult r = Answers.front();
   Answers.pop_front();
@@ -23,6 +24,7 @@ ModalResult FakePlatform::MessageDlg(std::u16string_view text, MsgButtons) {
 
 void FakePlatform::ShowMessage(std::u16string_view text) {
   Boxes.push_back({std::u16string(text), false});
+  if (WhileBox) WhileBox(Boxes.back());
 }
 
 void FakePlatform::ShellOpen(const std::string& target, std::function<void()> failed) {

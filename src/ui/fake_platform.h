@@ -57,6 +57,8 @@ class FakePlatform : public Platform {
   std::vector<Form*> ModalForms;
   // Runs while a modal window is open, as the player would act in it.
   std::function<void(Form&)> WhileModal;
+  // Runs while a box is open, before it is answered (a copy: the list may grow).
+  std::function<void(Box)> WhileBox;
   std::vector<int> RandomArgs;
   std::vector<std::u16string> Measured;  // every text TextExtent measured, in order
   std::string CursorFile;

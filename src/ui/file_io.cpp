@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <mutex>
+#include <set>
 #include <new>
 #include <random>
 #include <string_view>
@@ -279,9 +281,40 @@ std::string WriteTarget(const std::string& path) {
   return path;  // a loop
 }
 
+std::string FailureReason(int errnum) {
+  switch (errnum) {
+    case ENOSPC:
+    case EDQUOT:
+      return "ディスクに空きがありません";
+    case EACCES:
+    case EPERM:
+      return "書き込みが許可されていません";
+    case EROFS:
+      return "読み取り専用の場所です";
+    case EFBIG:
+      return "ファイルが大きすぎます";
+    case EBUSY:
+    case ETXTBSY:
+      return "ほかのプログラムが使用中です";
+    case ENOMEM:
+      return "メモリが足りません";
+    default:
+      // Qt sets the player's locale at start-up, so glibc answers in their language.
+      return std::strerror(errnum);
+  }
+}
+
+namespace {
+std::function<void(const std::string&, const std::string&)> writeWatcher;
+}  // namespace
+
+void WatchWritesForTesting(std::function<void(const std::string& path, const std::string& temporary)> watcher) {
+  writeWatcher = std::move(watcher);
+}
+
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
-  auto fail = [&](const char* what) {
-    if (error) *error = std::string(what) + ": " + std::strerror(errno);
+  auto fail = [&](const std::string& what) {
+    if (error) *error = what + "：" + FailureReason(errno);
     return false;
   };
   const std::string target = WriteTarget(path);
@@ -289,7 +322,12 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
   const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   std::string tmp;
   int fd = CreateLockedTemporary(target, &tmp);
-  if (fd < 0) return fail("cannot create a temporary file");
+  if (fd < 0) {
+    // Through a link the folder that refused is not the one the player sees in the name.
+    std::string what = "一時ファイルを作れませんでした";
+    if (target != path) what = "フォルダ「" + FolderOf(target) + "」に" + what;
+    return fail(what);
+  }
   auto abandon = [&](const char* what) {
     int saved = errno;
     ::unlink(tmp.c_str());
@@ -300,9 +338,10 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
   // Only the permission bits: a saved game has no business being set-user-ID. A file
   // system without modes (a FAT stick) refuses, and the save goes on all the same.
   if (replacing) ::fchmod(fd, old.st_mode & 0777);
-  if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) return abandon("cannot write");
+  if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) return abandon("書き込めませんでした");
+  if (writeWatcher) writeWatcher(path, tmp);
   // Renamed while still locked, so no clean-up takes it for a leftover on the way.
-  if (::rename(tmp.c_str(), target.c_str()) != 0) return abandon("cannot replace the file");
+  if (::rename(tmp.c_str(), target.c_str()) != 0) return abandon("ファイルを置き換えられませんでした");
   // The data is on the disk already (fsync), so a late error of close changes nothing.
   ::close(fd);
   // Make the rename itself durable.
@@ -320,13 +359,35 @@ void RemoveStaleTemporaries(const std::string& path) {
   if (target != path) RemoveStaleIn(FolderOf(target), "." + BaseName(target) + std::string(kTemporaryInfix));
 }
 
+namespace {
+
+// A lock file's name taken by a link, a folder or a FIFO: the folder is locked instead.
+// Told once per name in a run.
+int OpenFolderAsLock(const std::string& path) {
+  static std::mutex toldLock;
+  static std::set<std::string> told;
+  {
+    std::lock_guard guard(toldLock);
+    if (told.insert(path).second) {
+      std::cerr << "jukugo-rakka: " << path << " is not a regular file; the folder " << FolderOf(path)
+                << " is locked instead\n";
+    }
+  }
+  return ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+}  // namespace
+
 FileLock FileLock::Take(const std::string& path, int waitSteps) {
   // Never through a link, never blocking on a FIFO someone put there.
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  const bool notAFile = fd < 0 ? errno == ELOOP || errno == EISDIR || errno == ENXIO : false;
   struct stat st {};
   if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
     ::close(fd);
-    fd = -1;
+    fd = OpenFolderAsLock(path);
+  } else if (notAFile) {
+    fd = OpenFolderAsLock(path);
   }
   if (fd < 0) return FileLock(-1, State::Unavailable);
   for (int step = 0;; ++step) {
@@ -364,10 +425,10 @@ bool KeepAside(const std::string& path, const std::string& suffix, std::string* 
     }
     if (errno == EEXIST) continue;
     if (errno == ENOENT && !FileExists(path)) return true;
-    if (error) *error = std::string("cannot rename it: ") + std::strerror(errno);
+    if (error) *error = "名前を変えて残せませんでした：" + FailureReason(errno);
     return false;
   }
-  if (error) *error = "cannot rename it: every name is taken";
+  if (error) *error = "名前を変えて残せませんでした：使える名前がありません";
   return false;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,14 +71,25 @@ std::string TemporaryPrefix(const std::string& path);
 // regular file would be.
 std::string WriteTarget(const std::string& path);
 
+// Why a file operation failed, in the player's words: the game's own Japanese for the
+// usual reasons (no space, no permission, a read-only place, a file too large, busy), the
+// system's own text otherwise (translated where the system has the player's language).
+std::string FailureReason(int errnum);
+
 // Replaces the file's content so that it is, at every moment, either the whole old
 // content or the whole new one: a temporary file (see kTemporaryInfix) in the folder of
 // the file replaced is written, flushed to the disk and renamed over the old one. A link
 // is written through (see WriteTarget) and stays a link. The new file keeps the old one's
 // permission bits; a file that did not exist gets 0666 less the umask, as any new file
 // does. On failure nothing of the old file changes, the temporary file is removed and the
-// reason is put into *error.
+// reason, naming the folder that refused when it was not the path's own, is put into
+// *error.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error);
+
+// Tests watch every write at its one moment that matters: the temporary is written and
+// still locked, and the old file not yet replaced. The watcher runs on the writing
+// thread; set it while no write is in flight. An empty function removes it.
+void WatchWritesForTesting(std::function<void(const std::string& path, const std::string& temporary)> watcher);
 
 // Removes the temporaries that writes of `path` left behind when their process died,
 // beside the path and beside the file a link there names. A temporary that a running
@@ -86,7 +98,10 @@ void RemoveStaleTemporaries(const std::string& path);
 
 // An exclusive lock on a file of our own (created when missing, never removed), held for
 // the object's life: two games saving into one folder take turns. A game waits up to
-// `waitSteps` times 10 ms for another to finish.
+// `waitSteps` times 10 ms for another to finish. Where the lock's name is taken by
+// something that is not a regular file (a link, a folder, a FIFO), the folder itself is
+// locked instead, which every game finding the same name does alike; standard error
+// says so once.
 class FileLock {
  public:
   enum class State {

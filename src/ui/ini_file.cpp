@@ -192,16 +192,19 @@ void IniText::Write(std::string_view section, std::string_view key, std::u16stri
   text_ = std::move(out);
 }
 
-void IniText::RemoveSection(std::string_view section) {
+bool IniText::RemoveSection(std::string_view section) {
   std::u16string out;
   bool inSection = false;
+  bool found = false;
   std::size_t lineStart = 0;
   for (const Line& line : SplitLines(text_)) {
     if (auto name = SectionHeader(line.body)) inSection = EqualsNoCase(*name, section);
+    found = found || inSection;
     if (!inSection) out.append(text_, lineStart, line.end - lineStart);
     lineStart = line.end;
   }
   text_ = std::move(out);
+  return found;
 }
 
 std::string IniText::ToBytes() const {
@@ -235,7 +238,7 @@ std::optional<IniText> IniFile::Load(std::string* error) const {
   if (!PathExists(path_)) return IniText();
   auto bytes = ReadFileBytes(path_, kIniFileMaxBytes);
   if (!bytes) {
-    if (error) *error = "cannot read the file";
+    if (error) *error = "ファイルを読み込めませんでした";
     return std::nullopt;
   }
   return IniText::FromBytes(*bytes);

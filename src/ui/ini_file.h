@@ -42,8 +42,9 @@ class IniText {
   std::optional<std::u16string> Read(std::string_view section, std::string_view key) const;
   // Sets the key, adding it (and its section) when missing.
   void Write(std::string_view section, std::string_view key, std::u16string_view value);
-  // Takes out the section's header and every line up to the next section.
-  void RemoveSection(std::string_view section);
+  // Takes out the section's header and every line up to the next section; false when
+  // there was no such section.
+  bool RemoveSection(std::string_view section);
   // The file to write: CP932 when every character fits it and the bytes read back as
   // this text (a short CP932 text may happen to be well-formed UTF-8), else UTF-8 with
   // its mark.

@@ -167,25 +167,34 @@ TEST(MissedIdioms, ThePlayersEditsBetweenTwoMissesAreKept) {
 TEST(MissedIdioms, ANotebookThatCannotBeReadWholeIsKeptAsItIsUnderANameOfItsOwn) {
   struct Row {
     const char* what;
-    std::function<void(Notebook&)> make;
-    std::string said;  // part of the box at the next pause
+    std::function<void(Notebook&)> make;  // makes anything but a regular file
+    std::string bytes;                    // else the file's
+    std::string said;                     // part of the box at the next pause
     MissedIdiomList carried;
   };
-  const std::string slip = bank::MissedIdiomsText({{u"温故知新", u"m", u"y"}, {u"四面楚歌", u"m2", u"y2"}});
-  // A blank line left where the player deleted a group shifts every later group.
-  const std::string slipped = slip.substr(0, slip.find("四面楚歌")) + "\n" + slip.substr(slip.find("四面楚歌"));
+  const MissedIdiomList two = {{u"温故知新", u"m", u"y"}, {u"四面楚歌", u"m2", u"y2"}};
+  const std::string text = bank::MissedIdiomsText(two);
+  const std::size_t second = text.find("四面楚歌");
+  std::string utf16;
+  for (char16_t c : ui::Utf8ToUtf16Lossy(text)) utf16 += std::string{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
   const Row rows[] = {
-      {"a folder", [](Notebook& s) { std::filesystem::create_directories(s.NotebookPath()); }, "読み込めなかった", {}},
-      {"a FIFO", [](Notebook& s) { ASSERT_EQ(mkfifo(s.NotebookPath().c_str(), 0644), 0); }, "読み込めなかった", {}},
-      {"a blank line that shifts the groups",
-       [&](Notebook& s) { s.folder.Write("data/まちがえた熟語.txt", slipped); },
-       "3行ずつの並びに合わない",
-       {{u"温故知新", u"m", u"y"}}},
+      {"a folder", [](Notebook& s) { std::filesystem::create_directories(s.NotebookPath()); }, "", "読み込めなかった", {}},
+      {"a FIFO", [](Notebook& s) { ASSERT_EQ(mkfifo(s.NotebookPath().c_str(), 0644), 0); }, "", "読み込めなかった", {}},
+      // A blank line left where the player deleted a group shifts every later group.
+      {"a blank line that shifts the groups", {}, text.substr(0, second) + "\n" + text.substr(second),
+       "並びに合わない", {two[0]}},
+      {"a NUL byte before a group", {}, text.substr(0, second) + std::string(1, '\0') + text.substr(second),
+       "読み取れない部分", {two[0]}},
+      {"UTF-16 without a byte-order mark", {}, utf16, "読み取れない部分", {}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
     Notebook s;
-    r.make(s);
+    if (r.make) {
+      r.make(s);
+    } else {
+      s.folder.Write("data/まちがえた熟語.txt", r.bytes);
+    }
     struct stat before {};
     ASSERT_EQ(lstat(s.NotebookPath().c_str(), &before), 0);
     s.Answer(kIsseki, Verdict::Crash);
@@ -196,9 +205,7 @@ TEST(MissedIdioms, ANotebookThatCannotBeReadWholeIsKeptAsItIsUnderANameOfItsOwn)
     struct stat after {};
     ASSERT_EQ(lstat(kept.c_str(), &after), 0) << "kept aside";
     EXPECT_EQ(after.st_ino, before.st_ino) << "the very same file, not a copy";
-    if (S_ISREG(before.st_mode)) {
-      EXPECT_EQ(ui::ReadFileBytes(kept), slipped);
-    }
+    if (!r.make) EXPECT_EQ(ui::ReadFileBytes(kept), r.bytes);
     MissedIdiomList expected = {s.Builtin(kIsseki)};
     expected.insert(expected.end(), r.carried.begin(), r.carried.end());
     EXPECT_EQ(s.Notes(), expected) << "a new notebook with the miss and what could be read";
@@ -207,6 +214,12 @@ TEST(MissedIdioms, ANotebookThatCannotBeReadWholeIsKeptAsItIsUnderANameOfItsOwn)
     ASSERT_EQ(s.fake.Boxes.size(), 1u);
     EXPECT_TRUE(s.SaidSomething(r.said));
     EXPECT_TRUE(s.SaidSomething(kept));
+    // The next miss reads the new notebook whole: nothing more is kept aside or told.
+    s.Answer(kGaryou, Verdict::Crash);
+    s.Written();
+    s.Press(MouseButton::Right);
+    EXPECT_EQ(s.fake.Boxes.size(), 1u);
+    EXPECT_FALSE(ui::PathExists(kept + "-2"));
   }
 }
 
@@ -240,9 +253,10 @@ TEST(MissedIdioms, AFullDiskShowsTheUsualErrorNamingTheFileOnceTheGameWaitsAndTh
     s.Answer(kIsshin, Verdict::WrongOrder);
     EXPECT_TRUE(s.fake.Boxes.empty()) << "never during the stage";
     EXPECT_EQ(s.Bytes(), before) << "the old notebook is whole";
-    std::size_t files = 0;
-    for (const auto& e : std::filesystem::directory_iterator(s.folder.Path() / "data")) files += e.is_regular_file();
-    EXPECT_EQ(files, 1u) << "no temporary file is left behind";
+    for (const auto& e : std::filesystem::directory_iterator(s.folder.Path() / "data")) {
+      EXPECT_EQ(e.path().filename().string().find(ui::kTemporaryInfix), std::string::npos)
+          << "no temporary file is left behind: " << e.path();
+    }
 
     s.Press(MouseButton::Right);  // the pause
     ASSERT_EQ(s.fake.Boxes.size(), 1u) << "one box for the same trouble";

@@ -22,6 +22,13 @@ std::string Header() {
   return h;
 }
 
+// The UTF-16LE bytes of UTF-8 text, as a Linux editor saves "UTF-16" without a mark.
+std::string Utf16LeOf(const std::string& utf8) {
+  std::string out;
+  for (char16_t c : ui::Utf8ToUtf16Lossy(utf8)) out += std::string{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+  return out;
+}
+
 MissedIdiomList ReadBack(const std::string& text) { return bank::MissedIdiomsFrom(bank::ParseAddedQuestions(text)); }
 
 TEST(AddedQuestionsLeftOut, TellsWhetherTextOutsideTheQuestionsKeptWouldBeLostByWritingThemBack) {
@@ -44,6 +51,12 @@ TEST(AddedQuestionsLeftOut, TellsWhetherTextOutsideTheQuestionsKeptWouldBeLostBy
       {"a last group of two lines, 17 in all", Header() + U8(u"四面楚歌\n孤立\n"), true},
       {"a meaning longer than a question keeps", Header() + U8(u"一石二鳥\n") + std::string(5000, 'm') + "\ny\n", true},
       {"CRLF line breaks change nothing", Header() + U8(u"一石二鳥\r\nm\r\ny\r\n"), false},
+      {"a NUL before a group hides it", Header() + g1 + std::string(1, '\0') + g2, true},
+      {"NULs and blanks after the end hide nothing", Header() + g1 + g2 + std::string(3, '\0') + "\n \0", false},
+      {"UTF-16 without a mark (its first NUL ends it as UTF-8)", Utf16LeOf(Header() + g1), true},
+      {"UTF-16 with a mark, ended by U+0000 before a group",
+       "\xFF\xFE" + Utf16LeOf(Header() + g1) + std::string(2, '\0') + Utf16LeOf(g2), true},
+      {"UTF-16 with a mark, ended by U+0000 with nothing after", "\xFF\xFE" + Utf16LeOf(Header() + g1) + std::string(2, '\0'), false},
   };
   for (const Row& r : rows) {
     EXPECT_EQ(bank::ParseAddedQuestions(r.text).TextLeftOut, r.leftOut) << r.what;
@@ -105,6 +118,26 @@ TEST(MissedIdiomsFile, ALineBreakOrNulInsideATextNeverCutsTheGroupsApart) {
   ASSERT_EQ(back.size(), 2u);
   EXPECT_EQ(back[0], (MissedIdiom{u"一 二 ", u"line break  here", u"nul inside"}));
   EXPECT_EQ(back[1], entries[1]);
+}
+
+TEST(MissedIdiomsFile, ATextLongerThanAReaderKeepsIsNotedAndWrittenCutWhereTheReaderCutsIt) {
+  // A saved game's or an added question's meaning of 1,000 characters (3,000 bytes), and
+  // a reading whose cut would fall inside a surrogate pair.
+  const std::u16string longImi(1000, u'意');
+  std::u16string longYomi(1000, u'a');
+  for (int k = 0; k < 600; ++k) longYomi += u"𠮷";
+  MissedIdiomList list;
+  ASSERT_TRUE(bank::NoteMiss(list, {u"一石二鳥", longImi, longYomi}));
+  EXPECT_EQ(list[0].Imi, bank::CapText(longImi));
+  EXPECT_EQ(list[0].Yomi, bank::CapText(longYomi));
+  EXPECT_LT(list[0].Imi.size(), longImi.size()) << "the cut is the reader's";
+
+  const std::string text = bank::MissedIdiomsText(list);
+  const auto back = bank::ParseAddedQuestions(text);
+  EXPECT_FALSE(back.TextLeftOut) << "the game's own file is never misshapen to it";
+  EXPECT_EQ(bank::MissedIdiomsFrom(back), list);
+  // Written from a list that was never noted, the text is cut all the same.
+  EXPECT_EQ(bank::MissedIdiomsText({{u"一石二鳥", longImi, longYomi}}), text);
 }
 
 TEST(MissedIdiomList, ANewMissGoesOnTopAndEachIdiomIsKeptOnce) {

@@ -1,7 +1,8 @@
 // Fuzz target: the added-questions loader on any bytes, in every encoding it recognises.
 // Every accepted idiom is four UTF-16 units, the three lists stay parallel, no kept text
 // holds a lone surrogate, no meaning or reading is longer than a saved game holds, and the
-// questions written as a notebook of missed idioms read back as themselves.
+// questions written as a notebook of missed idioms read back as themselves. The same
+// holds for a miss of any texts, however long (a saved game's or an added question's).
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -33,5 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto entries = bank::MissedIdiomsFrom(q);
   const auto back = bank::ParseAddedQuestions(bank::MissedIdiomsText(entries));
   if (back.TextLeftOut || bank::MissedIdiomsFrom(back) != entries) std::abort();
+
+  // The bytes as the meaning and reading of a miss, repeated past any cut.
+  const std::u16string text = ui::Utf8ToUtf16Lossy(std::string_view(reinterpret_cast<const char*>(data), size));
+  std::u16string longText;
+  while (!text.empty() && longText.size() < 3 * bank::kTextMaxUtf8Bytes) longText += text;
+  bank::MissedIdiomList misses;
+  if (bank::NoteMiss(misses, {u"一石二鳥", longText, text})) {
+    const auto written = bank::ParseAddedQuestions(bank::MissedIdiomsText(misses));
+    if (written.TextLeftOut || bank::MissedIdiomsFrom(written) != misses) std::abort();
+  }
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <csignal>
 #include <filesystem>
@@ -458,7 +459,8 @@ TEST(SaveLock, TwoGamesOnOneFolderKeepTheHigherBestScoreOfEachLevelInEitherOrder
     EXPECT_EQ(rec.HighScore, (std::array<std::int32_t, 2>{2000, 1300})) << "b, saving last, lowers nothing";
     EXPECT_EQ(rec.Stage, 1) << "the saved game is b's, the last writer's";
     EXPECT_EQ(rec.QNo, 118);
-    EXPECT_EQ(b.form->LblHighScore.Caption(), u"2000 ") << "b now shows the best score it wrote";
+    EXPECT_EQ(b.form->HighScore[0], 2000) << "b now holds the best score it wrote";
+    EXPECT_EQ(b.form->LblHighScore.Caption(), u"1200 ") << "and shows it when its label is next refreshed";
   }
   {
     Saving a;
@@ -486,6 +488,212 @@ TEST(SaveLock, ASaveWhileAnotherGameHoldsTheLockTooLongFailsNamingTheRecordAndWr
   s.fake.Answers = {ModalResult::Yes};
   s.F().Save1Click();
   EXPECT_TRUE(s.Said(u"保存しました。")) << "once the other game is done, saving works";
+}
+
+// --- what the save lock covers, watched ----------------------------------------------
+
+std::string LockPath(const Scenario& s) { return (s.folder.Path() / "data" / ".record1.dat.jukugo-lock").string(); }
+
+// Whether another game could take the folder's lock at this moment. flock belongs to an
+// open file, so a second open in this process stands for the other game.
+bool LockFree(const std::string& lock) {
+  const int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  const bool free = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
+  if (fd >= 0) close(fd);
+  return free;
+}
+
+// Whether a file is locked by someone else (a temporary by the write that owns it).
+bool HeldByAnother(const std::string& file) {
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  const bool held = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  if (fd >= 0) close(fd);
+  return held;
+}
+
+// What every write and every box of one action saw of the lock.
+struct LockWatch {
+  std::string lock;
+  std::vector<std::string> written;   // file names, in order
+  int unlockedWrites = 0;             // writes while the lock was free for another game
+  int unlockedTemporaries = 0;        // temporaries another could have taken for leftovers
+  int boxesUnderLock = 0;             // boxes shown while the lock was held
+  explicit LockWatch(Scenario& s) : lock(LockPath(s)) {
+    ui::WatchWritesForTesting([this](const std::string& path, const std::string& tmp) {
+      written.push_back(std::filesystem::path(path).filename().string());
+      if (LockFree(lock)) ++unlockedWrites;
+      if (!HeldByAnother(tmp)) ++unlockedTemporaries;
+    });
+    s.fake.WhileBox = [this](const ui::FakePlatform::Box&) {
+      if (!LockFree(lock)) ++boxesUnderLock;
+    };
+  }
+  ~LockWatch() { ui::WatchWritesForTesting({}); }
+};
+
+TEST(SaveLock, CoversEveryWriteOfTheSavedGameAndTheNotebookAndNoBox) {
+  struct Row {
+    const char* what;
+    bool added;
+    std::function<void(Saving&)> act;
+    std::vector<std::string> files;
+  };
+  const Row rows[] = {
+      {"the Save command", false, [](Saving& s) {
+         s.fake.Answers = {ModalResult::Yes};
+         s.F().Save1Click();
+         EXPECT_TRUE(s.Said(u"保存しました。"));
+       }, {"record1.dat"}},
+      {"the Save command during an added question", true, [](Saving& s) {
+         s.fake.Answers = {ModalResult::Yes};
+         s.F().Save1Click();
+       }, {"TuikaMondai.ini", "record1.dat"}},
+      {"the close question's Yes", false, [](Saving& s) {
+         s.fake.Answers = {ModalResult::Yes};
+         EXPECT_TRUE(s.Close());
+       }, {"record1.dat"}},
+      {"the game clear", false, [](Saving& s) { ClearTheGame(s, 5000); }, {"record1.dat"}},
+      {"a miss", false, [](Saving& s) {
+         s.FallToTheEnd();  // the falling block lands on the board's far left: off the board
+         s.F().MissedIdioms.Settle();
+       }, {"まちがえた熟語.txt"}},
+      {"a save that fails (its error box)", false, [](Saving& s) {
+         std::filesystem::create_directory(s.RecordPath());  // no file can replace a folder
+         s.fake.Answers = {ModalResult::Yes};
+         s.F().Save1Click();
+         EXPECT_FALSE(s.Said(u"保存しました。"));
+       }, {"record1.dat"}},
+  };
+  for (const Row& r : rows) {
+    Saving s(r.added);
+    s.Move(700, 250);  // the board far right: a block falling at the left misses it
+    LockWatch watch(s);
+    r.act(s);
+    EXPECT_EQ(watch.written, r.files) << r.what;
+    EXPECT_EQ(watch.unlockedWrites, 0) << r.what << ": each write holds the folder's lock";
+    EXPECT_EQ(watch.unlockedTemporaries, 0) << r.what << ": each temporary is locked until renamed";
+    EXPECT_EQ(watch.boxesUnderLock, 0) << r.what << ": no box is shown with the lock held";
+  }
+}
+
+TEST(SaveLock, ASaveWaitsForAnotherGameThatReleasesTheLockSoon) {
+  Saving s;
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t other = fork();
+  if (other == 0) {
+    const int fd = open(LockPath(s).c_str(), O_RDWR | O_CREAT, 0644);
+    if (flock(fd, LOCK_EX) != 0) _exit(1);
+    const char held = 1;
+    if (write(ready[1], &held, 1) != 1) _exit(1);
+    // A save of its own: a few milliseconds, here a generous 300, far below the 3 s a
+    // save waits.
+    const timespec pause{0, 300'000'000};
+    nanosleep(&pause, nullptr);
+    _exit(0);  // the lock goes with the process
+  }
+  char held = 0;
+  ASSERT_EQ(read(ready[0], &held, 1), 1) << "the other game holds the lock";
+  s.fake.Answers = {ModalResult::Yes};
+  s.F().Save1Click();
+  int status = 0;
+  waitpid(other, &status, 0);
+  EXPECT_TRUE(s.Said(u"保存しました。")) << "the save waited its turn";
+  EXPECT_EQ(RecordOf(s.RecordPath()).QNo, 118);
+  close(ready[0]);
+  close(ready[1]);
+}
+
+TEST(SaveLock, AGameClearThatFindsTheLockBusyKeepsTheBestScoreForTheNextSaveOrTheClose) {
+  struct Row {
+    const char* what;
+    std::function<void(Saving&)> then;
+    std::int32_t stage;  // the record's stage once written
+  };
+  const Row rows[] = {
+      {"the close", [](Saving& s) { EXPECT_TRUE(s.Close()); }, 0},
+      {"the next save", [](Saving& s) {
+         s.Press(MouseButton::Middle);  // the game clear's display ends
+         s.ScriptQuestion(3, 3);
+         s.Press(MouseButton::Left);    // a new game
+         s.fake.Answers = {ModalResult::Yes};
+         s.F().Save1Click();
+         EXPECT_TRUE(s.Said(u"保存しました。"));
+       }, 1},
+  };
+  for (const Row& r : rows) {
+    Saving s;
+    s.F().Save1Click();  // a record of 1200 on disk (the answer is No: nothing)
+    s.fake.Answers = {ModalResult::Yes};
+    s.F().Save1Click();
+    ASSERT_EQ(RecordOf(s.RecordPath()).HighScore[0], 1200);
+    s.fake.Boxes.clear();
+    const int held = open(LockPath(s).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    ClearTheGame(s, 5000);
+    EXPECT_EQ(RecordOf(s.RecordPath()).HighScore[0], 1200) << r.what << ": the other game still saves";
+    EXPECT_TRUE(s.fake.Boxes.empty()) << r.what << ": nothing to tell yet";
+    close(held);
+    r.then(s);
+    const auto rec = RecordOf(s.RecordPath());
+    EXPECT_EQ(rec.HighScore[0], 5000) << r.what << ": the best score is not lost";
+    EXPECT_EQ(rec.Stage, r.stage) << r.what;
+  }
+}
+
+TEST(SaveLock, AtTheGameClearTheBestScoreLabelKeepsItsValueUntilTheNextQuestion) {
+  for (const bool recordOnDisk : {false, true}) {
+    Saving s;
+    if (recordOnDisk) {
+      // Another game's best score of 3000, higher than this game's clear.
+      s.F().HighScore[0] = 3000;
+      s.fake.Answers = {ModalResult::Yes};
+      s.F().Save1Click();
+      s.F().HighScore[0] = 1200;
+    }
+    ClearTheGame(s, 2000);
+    EXPECT_EQ(s.F().LblHighScore.Caption(), u"1200 ") << "record on disk: " << recordOnDisk;
+    EXPECT_EQ(RecordOf(s.RecordPath()).HighScore[0], recordOnDisk ? 3000 : 2000);
+    s.Press(MouseButton::Middle);
+    s.ScriptQuestion(3, 3);
+    s.Press(MouseButton::Left);
+    EXPECT_EQ(s.F().LblHighScore.Caption(), recordOnDisk ? u"3000 " : u"2000 ") << "record on disk: " << recordOnDisk;
+  }
+}
+
+TEST(SaveLock, ALockNameTakenByALinkAFolderOrAFifoLocksTheFolderAndSaysSoOnce) {
+  struct Row {
+    const char* what;
+    std::function<void(const std::string&)> make;
+  };
+  const Row rows[] = {
+      {"a link", [](const std::string& p) { ASSERT_EQ(symlink("/tmp/elsewhere-lock", p.c_str()), 0); }},
+      {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }},
+      {"a FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+  };
+  for (const Row& r : rows) {
+    Saving s;
+    r.make(LockPath(s));
+    const std::string folder = (s.folder.Path() / "data").string();
+    int unlocked = 0;
+    ui::WatchWritesForTesting([&](const std::string&, const std::string&) {
+      const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (flock(fd, LOCK_EX | LOCK_NB) == 0) ++unlocked;
+      close(fd);
+    });
+    testing::internal::CaptureStderr();
+    for (int k = 0; k < 2; ++k) {
+      s.fake.Answers = {ModalResult::Yes};
+      s.F().Save1Click();
+    }
+    const std::string told = testing::internal::GetCapturedStderr();
+    ui::WatchWritesForTesting({});
+    EXPECT_TRUE(s.Said(u"保存しました。")) << r.what;
+    EXPECT_EQ(unlocked, 0) << r.what << ": the folder is locked instead";
+    EXPECT_EQ(told.find("is not a regular file"), told.rfind("is not a regular file")) << r.what << told;
+    EXPECT_NE(told.find("is not a regular file"), std::string::npos) << r.what << told;
+  }
+  std::filesystem::remove("/tmp/elsewhere-lock");
 }
 
 // --- what a save leaves on disk ------------------------------------------------------
