@@ -180,6 +180,50 @@ TEST(Documents, ALateAnswerThatTheDesktopCannotOpenWaitsForThePauseOrTheStageEnd
   }
 }
 
+TEST(Documents, ALateAnswerBetweenQuestionsWhileTheStageClockRunsWaitsForThePause) {
+  Scenario s;
+  TForm1& f = s.Start();
+  s.fake.OpenFails = s.fake.OpenFailsLater = true;
+  f.Help2.Click();
+  s.ScriptQuestion(10, 0);
+  s.Press(MouseButton::Left);
+  s.FallToTheEnd();
+  ASSERT_TRUE(f.Timer2.Enabled()) << "between questions, the stage clock runs";
+  ASSERT_EQ(s.fake.LateOpenFailures.size(), 1u);
+  s.fake.LateOpenFailures[0]();
+  EXPECT_TRUE(s.fake.Boxes.empty()) << "the clock runs on while nothing is shown";
+  s.Press(MouseButton::Right);
+  EXPECT_EQ(s.fake.Boxes.size(), 1u);
+}
+
+TEST(Documents, ATroubleIsToldOnceUntilAnotherDocumentFails) {
+  {
+    SCOPED_TRACE("at the title, the desktop failing at once");
+    Scenario s;
+    TForm1& f = s.Start();
+    s.fake.OpenFails = true;
+    for (int k = 0; k < 5; ++k) f.Help2.Click();
+    EXPECT_EQ(s.fake.Boxes.size(), 1u) << "five clicks, one box";
+    f.A1.Click();
+    EXPECT_EQ(s.fake.Boxes.size(), 2u) << "another document is another trouble";
+    f.Help2.Click();
+    EXPECT_EQ(s.fake.Boxes.size(), 3u) << "and so is the first one again after it";
+  }
+  {
+    SCOPED_TRACE("answers that come during play");
+    Scenario s;
+    TForm1& f = s.Start();
+    s.fake.OpenFails = s.fake.OpenFailsLater = true;
+    for (int k = 0; k < 5; ++k) f.Help2.Click();
+    s.ScriptQuestion(10, 0);
+    s.Press(MouseButton::Left);
+    for (auto& late : s.fake.LateOpenFailures) late();
+    s.FallToTheEnd();
+    s.Press(MouseButton::Right);
+    EXPECT_EQ(s.fake.Boxes.size(), 1u) << "one box at the pause, not five in a row";
+  }
+}
+
 TEST(AboutWindow, IsMadeWhenFirstOpenedSoThatStartUpMeasuresNoneOfItsTexts) {
   Scenario s;
   TForm1& f = s.Start();

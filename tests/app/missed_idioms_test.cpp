@@ -8,7 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <set>
 
 #include "app/missed_idioms_window.h"
@@ -31,6 +34,7 @@ constexpr int kBoardTop = 391;
 constexpr int kIsseki = 118;  // 一石二鳥
 constexpr int kGaryou = 47;   // 画竜点睛
 constexpr int kIsshin = 5;    // 一心不乱
+constexpr int kKoko = 60;     // (any fourth idiom)
 
 enum class Verdict { Right, WrongOrder, Crash, OffBoard };
 
@@ -261,18 +265,112 @@ TEST(MissedIdioms, AFullDiskShowsTheUsualErrorNamingTheFileOnceTheGameWaitsAndTh
     s.Press(MouseButton::Right);  // the pause
     ASSERT_EQ(s.fake.Boxes.size(), 1u) << "one box for the same trouble";
     EXPECT_EQ(ui::Utf16ToUtf8(s.fake.Boxes[0].Text).rfind("「" + s.NotebookPath() + "」に保存できませんでした。\r", 0), 0u);
+    EXPECT_TRUE(s.SaidSomething("ファイルが大きすぎます")) << "the reason in the player's words";
 
-    // The waiting misses show in the window, and go into the file once there is room.
-    rlimit room{RLIM_INFINITY, RLIM_INFINITY};
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &room), 0);
+    // Still full: another miss and another pause tell nothing new.
+    s.Answer(kKoko, Verdict::Crash);
+    s.Press(MouseButton::Right);
+    EXPECT_EQ(s.fake.Boxes.size(), 1u) << "told once until a write succeeds";
+
+    // The waiting misses show in the window, while the disk is full and once there is room.
+    const MissedIdiomList all = {s.Builtin(kKoko), s.Builtin(kIsshin), s.Builtin(kGaryou), s.Builtin(kIsseki)};
     MissedIdiomList shown;
     s.F().ShowMissedIdiomsWindow = [&](app::MissedIdiomsWindow& w) { shown = w.Entries(); };
     s.F().MissedIdiomsItem.Click();
-    const MissedIdiomList all = {s.Builtin(kIsshin), s.Builtin(kGaryou), s.Builtin(kIsseki)};
+    EXPECT_EQ(shown, all) << "the notes that wait show with the file's";
+    EXPECT_EQ(s.fake.Boxes.size(), 1u);
+    rlimit room{RLIM_INFINITY, RLIM_INFINITY};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &room), 0);
+    s.F().MissedIdiomsItem.Click();
     EXPECT_EQ(shown, all);
     EXPECT_EQ(s.Notes(), all);
     EXPECT_EQ(s.fake.Boxes.size(), 1u);
   });
+}
+
+TEST(MissedIdioms, NotesThatCannotBeWrittenAreToldAtTheCloseAndOnStandardError) {
+  testing_support::InChild([] {
+    Notebook s;
+    signal(SIGXFSZ, SIG_IGN);
+    // The 248-byte record fits; the notebook, its header alone some 900 bytes, does not.
+    rlimit limit{300, RLIM_INFINITY};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    s.Answer(kIsseki, Verdict::Crash);
+    s.Written();
+    s.ScriptQuestion(kGaryou, 3);
+    s.Press(MouseButton::Left);  // a question in play: the close asks to save
+    s.fake.Answers = {ModalResult::Yes};
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(s.F().QueryClose());
+    const std::string told = testing::internal::GetCapturedStderr();
+    ASSERT_GE(s.fake.Boxes.size(), 3u);
+    EXPECT_EQ(s.fake.Boxes[1].Text, u"保存しました。");
+    EXPECT_TRUE(s.SaidSomething("まちがえた熟語1件を「" + s.NotebookPath() + "」に書き込めませんでした。"));
+    EXPECT_NE(told.find("1 missed idioms could not be written to " + s.NotebookPath()), std::string::npos) << told;
+    EXPECT_FALSE(ui::PathExists(s.NotebookPath()));
+  });
+}
+
+TEST(MissedIdioms, TwoGamesOnOneFolderMissingAtTheSameMomentKeepBothNotes) {
+  Notebook a;
+  ui::FakePlatform otherPlatform;
+  otherPlatform.Exe = a.folder.Exe();
+  TForm1 b(otherPlatform);
+  b.FormCreate();
+  b.FormShow();
+  const MissedIdiom bMissed = {u"温故知新", u"古きをたずねて新しきを知る", u"おんこちしん"};
+
+  // The moment a's note is written and not yet in place, b notes its own miss. b's write
+  // may come only after a's is whole; were it to come at once, it would be seen here.
+  std::mutex m;
+  std::condition_variable changed;
+  int writes = 0;
+  bool bWroteInside = false;
+  ui::WatchWritesForTesting([&](const std::string&, const std::string&) {
+    std::unique_lock lock(m);
+    if (++writes > 1) {
+      changed.notify_all();
+      return;
+    }
+    lock.unlock();
+    b.MissedIdioms.Note(bMissed);
+    lock.lock();
+    bWroteInside = changed.wait_for(lock, std::chrono::seconds(1), [&] { return writes > 1; });
+  });
+  a.Answer(kIsseki, Verdict::Crash);
+  a.Written();
+  b.MissedIdioms.Settle();
+  ui::WatchWritesForTesting({});
+  EXPECT_FALSE(bWroteInside) << "b waited for a's write to end";
+  EXPECT_EQ(a.Notes(), (MissedIdiomList{bMissed, a.Builtin(kIsseki)})) << "both notes are in the file";
+}
+
+TEST(MissedIdioms, AResumedQuestionWhoseTextsAreLostIsNeverNoted) {
+  Notebook s(false);
+  std::string text;
+  for (int i = 0; i < 15; ++i) text += "h\n";
+  text += "鷗鷺忘機\nかもめと遊んで世を忘れる\nおうろぼうき\n";
+  s.folder.Write("追加問題.txt", text);
+  s.Start();
+  s.ScriptQuestion(150, 3);
+  s.Press(MouseButton::Left);
+  s.fake.Answers = {ModalResult::Yes};
+  s.F().Save1Click();
+  // The INI of another installation, or a record copied without its INI.
+  s.folder.Write("data/TuikaMondai.ini", "[TuikaMondai]\r\nJukugo=一石二鳥\r\nImi=m\r\nYomi=y\r\nRecord=0123456789abcdef\r\n");
+  s.fake.Answers = {ModalResult::Yes};  // resume
+  s.Start();
+  s.Press(MouseButton::Left);
+  ASSERT_EQ(s.F().CurJukugo, u"熟語落下") << "the stand-in, as a resume without its text shows";
+  const int falling = s.Falling();
+  s.Put(falling, s.F().TofuImg[(falling + 1) % 4]->Left, kBoardTop - 45);
+  s.Tick();
+  ASSERT_FALSE(s.F().Timer1.Enabled()) << "a crash";
+  s.Written();
+  EXPECT_FALSE(ui::PathExists(s.NotebookPath())) << "no stand-in goes into the notebook";
+  // The next question is a real one again and is noted.
+  s.Answer(kIsseki, Verdict::Crash);
+  EXPECT_EQ(s.Notes(), MissedIdiomList{s.Builtin(kIsseki)});
 }
 
 TEST(MissedIdioms, AStageEndTellsWhatTheNotebookCouldNotTake) {

@@ -18,6 +18,7 @@
 #include "ui/cp932.h"
 #include "ui/file_io.h"
 #include "ui/ini_file.h"
+#include "ui/text_encoding.h"
 
 namespace {
 
@@ -694,6 +695,39 @@ TEST(SaveLock, ALockNameTakenByALinkAFolderOrAFifoLocksTheFolderAndSaysSoOnce) {
     EXPECT_NE(told.find("is not a regular file"), std::string::npos) << r.what << told;
   }
   std::filesystem::remove("/tmp/elsewhere-lock");
+}
+
+TEST(SavedQuestion, TheKeptQuestionGoesOnceItsRecordHasBeenReplaced) {
+  Saving s(true);
+  for (int save = 0; save < 2; ++save) {
+    s.F().Score[0] = 100 * (save + 1);
+    s.F().Score[4] = 42;  // a stage under way: the resume keeps its points
+    s.fake.Answers = {ModalResult::Yes};
+    s.F().Save1Click();
+    ASSERT_TRUE(s.Said(u"保存しました。"));
+  }
+  const std::string ini = ui::Utf16ToUtf8(ui::DecodeText(*ui::ReadFileBytes(s.IniPath())).Text);
+  EXPECT_EQ(ini.find("TuikaMondaiPrevious"), std::string::npos) << ini;
+  EXPECT_EQ(ini.find("[TuikaMondai]"), ini.rfind("[TuikaMondai]")) << "one section: " << ini;
+  TForm1& g = Resume(s);
+  EXPECT_EQ(g.Score[0], 200);
+  EXPECT_EQ(g.CurJukugo, u"以心伝心");
+}
+
+TEST(SavedFiles, ARecordLinkedIntoAFolderThatRefusesNamesThatFolder) {
+  testing_support::InChild([] {
+    Saving s;
+    const std::filesystem::path synced = s.folder.Path() / "synced";
+    std::filesystem::create_directories(synced);
+    s.folder.Write("synced/record1.dat", std::string(save::kSaveRecSize, '\0'));
+    ASSERT_EQ(symlink((synced / "record1.dat").c_str(), s.RecordPath().c_str()), 0);
+    testing_support::MakeReadOnly(synced.string());
+    s.fake.Answers = {ModalResult::Yes};
+    s.F().Save1Click();
+    ASSERT_FALSE(s.fake.Boxes.empty());
+    const std::string said = ui::Utf16ToUtf8(s.fake.Boxes.back().Text);
+    EXPECT_NE(said.find("フォルダ「" + synced.string() + "」に一時ファイルを作れませんでした"), std::string::npos) << said;
+  });
 }
 
 // --- what a save leaves on disk ------------------------------------------------------
