@@ -1,9 +1,21 @@
 // The game's deterministic twin for the end-to-end suite: the same program in every
 // way, except that its first draw of a question takes the last entry of the pool, which
-// is the player's added question when there is one. Only the tests build and run it.
+// is the player's added question when there is one; and, with JUKUGO_E2E_SLOW_WRITES set
+// to a file name, each write of the player's files creates that file once its temporary
+// is written and then takes a second more, as a slow disk would, so that a test can end
+// the game in the middle of a write. Only the tests build and run it.
 #include <QApplication>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "ui/file_io.h"
 
 #include "qt/qt_platform.h"
 #include "qt/run_game.h"
@@ -29,6 +41,13 @@ class FirstDrawIsTheLast final : public qtfront::QtPlatform {
 
 int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);  // as the game itself does
+  if (const char* marker = std::getenv("JUKUGO_E2E_SLOW_WRITES")) {
+    ui::WatchWritesForTesting([marker = std::string(marker)](const std::string&, const std::string&) {
+      const int fd = ::open(marker.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+      if (fd >= 0) ::close(fd);
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+    });
+  }
   QApplication app(argc, argv);
   FirstDrawIsTheLast platform;
   return qtfront::RunGame(platform);

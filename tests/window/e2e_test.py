@@ -15,7 +15,7 @@ import sys
 import tempfile
 import time
 
-from window_driver import (NAVY, Failure, Game, Screen, accessibility_bus, accessible, board_crop, board_left,
+from window_driver import (NAVY, Failure, Game, Screen, XServer, accessibility_bus, accessible, board_crop, board_left,
                            close_request, expect, falling_block, keep_screenshot, play_and_save, program_folder,
                            read_record, run, run_scenarios, save_and_quit, settled, start_question, title_screen,
                            verdict, wait_for)
@@ -338,13 +338,62 @@ def scenario_missed_idiom_notebook(build):
     shutil.rmtree(folder)
 
 
+def scenario_an_abrupt_end_finishes_the_note_in_flight(build):
+    """SIGTERM, SIGINT, SIGHUP or the X server going away in the middle of writing a miss
+    into the notebook: the game finishes the write (it takes a moment) and ends as the
+    signal or the lost display would end it, leaving the note whole and no temporary."""
+    import signal
+    endings = [("SIGTERM", signal.SIGTERM), ("SIGINT", signal.SIGINT), ("SIGHUP", signal.SIGHUP),
+               ("the display gone", None)]
+    for name, number in endings:
+        folder = program_folder(build.game, "一期一会\r\n一生に一度だけの機会\r\nいちごいちえ\r\n", exe=build.twin)
+        marker = os.path.join(folder, "writing")
+        display = os.environ["DISPLAY"]
+        nested = None
+        if number is None:
+            # A server of its own to lose, driven through for the whole run.
+            nested_out = os.path.join(build.out, "display-gone")
+            os.makedirs(nested_out, exist_ok=True)
+            nested = XServer(nested_out)
+            os.environ["DISPLAY"] = nested.display
+        try:
+            os.environ["JUKUGO_E2E_SLOW_WRITES"] = marker
+            try:
+                game = Game(folder, build.out)
+            finally:
+                del os.environ["JUKUGO_E2E_SLOW_WRITES"]
+            with game:
+                game.move(400, 300)
+                title_screen(game)
+                block = start_question(game)
+                game.move(60 if block["left"] >= 382 else 700, 300)
+                wait_for("the miss being written", lambda: os.path.exists(marker), timeout=30)
+                if number is None:
+                    nested.stop()
+                else:
+                    game.proc.send_signal(number)
+                wait_for("the program to end", game.exited, timeout=15)
+                code = game.proc.returncode
+                expect(code == (-number if number else 1), "%s: the program ended with %s" % (name, code))
+        finally:
+            os.environ["DISPLAY"] = display
+            if nested:
+                nested.stop()
+        noted = notebook_groups(folder)
+        expect(noted == [("一期一会", "一生に一度だけの機会", "いちごいちえ")], "%s: the notebook holds %r" % (name, noted))
+        left = [n for n in os.listdir(os.path.join(folder, "data")) if ".jukugo-tmp-" in n]
+        expect(not left, "%s: temporaries left behind: %r" % (name, left))
+        shutil.rmtree(folder)
+
+
 def main(argv):
     build = Build(*argv[1:4])
     return run_scenarios(build.out, (scenario_play_save_resume, scenario_added_question, scenario_size_limit,
                                      scenario_added_question_from_a_linux_editor,
                                      scenario_close_request_waits_for_the_save_question,
                                      scenario_a_late_cannot_open_notice_waits_for_the_pause,
-                                     scenario_missed_idiom_notebook), build)
+                                     scenario_missed_idiom_notebook,
+                                     scenario_an_abrupt_end_finishes_the_note_in_flight), build)
 
 
 if __name__ == "__main__":
