@@ -351,9 +351,9 @@ TEST(NotebookWindow, FitsTheScreenAndALongNotebookScrolls) {
   EXPECT_GT(longRow.height(), d.List()->visualItemRect(d.List()->item(0)).height() + 40);
 }
 
-// Run on a screen scaled by two (the frontend_scale_two entry sets QT_SCALE_FACTOR=2).
+// Run only on a screen scaled by two (the frontend_scale_two entry sets QT_SCALE_FACTOR=2).
 TEST(HighDpi, TheNotebookWindowDrawsItsIdiomAtTheScreensOwnResolution) {
-  if (qApp->devicePixelRatio() != 2.0) GTEST_SKIP() << "needs QT_SCALE_FACTOR=2";
+  ASSERT_EQ(qApp->devicePixelRatio(), 2.0) << "run only by the frontend_scale_two entry, on a screen scaled by two";
   Game g;
   g.Write(kThree);
   app::MissedIdiomsWindow model(g.form.MissedIdioms, g.platform, {});
