@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <ostream>
 
 #include "ui/utf8.h"
 
@@ -83,6 +85,41 @@ std::string MissedIdiomsText(const MissedIdiomList& list) {
     AppendLine(out, m.Yomi);
   }
   return out;
+}
+
+namespace {
+
+void PrintText(std::string_view name, std::u16string_view text, std::ostream& os) {
+  os << name << " \"";
+  for (char c : ui::Utf16ToUtf8(text)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      os << '\\' << c;
+    } else if (c == '\r') {
+      os << "\\r";
+    } else if (c == '\n') {
+      os << "\\n";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      os << escaped;
+    } else {
+      os << c;
+    }
+  }
+  os << '"';
+}
+
+}  // namespace
+
+void PrintTo(const MissedIdiom& entry, std::ostream* os) {
+  *os << '{';
+  PrintText("Jukugo", entry.Jukugo, *os);
+  *os << ", ";
+  PrintText("Imi", entry.Imi, *os);
+  *os << ", ";
+  PrintText("Yomi", entry.Yomi, *os);
+  *os << '}';
 }
 
 }  // namespace bank

@@ -3,6 +3,7 @@
 // entry, most recent first, so that its groups can be copied into 追加問題.txt as they are.
 #pragma once
 
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,11 @@ struct MissedIdiom {
   std::u16string Yomi;
   friend bool operator==(const MissedIdiom&, const MissedIdiom&) = default;
 };
+
+// An entry as a failing test shows it: its three texts in UTF-8, quoted, control
+// characters, quotes and backslashes escaped, so that a stray line break shows.
+// (GoogleTest finds it by its name and namespace.)
+void PrintTo(const MissedIdiom& entry, std::ostream* os);
 
 // Most recent first; each idiom once.
 using MissedIdiomList = std::vector<MissedIdiom>;

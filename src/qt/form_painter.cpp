@@ -95,6 +95,28 @@ void FormPainter::PaintImage(QPainter& p, const ui::Image& img) {
   p.restore();
 }
 
+std::unique_ptr<QTextLayout> LayOutWrappedCaption(const ui::Label& label) {
+  auto layout = std::make_unique<QTextLayout>(ToQString(label.Caption()), ToQFont(label.GetFont()));
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  option.setAlignment(label.GetAlignment() == ui::Alignment::Center         ? Qt::AlignHCenter
+                      : label.GetAlignment() == ui::Alignment::RightJustify ? Qt::AlignRight
+                                                                            : Qt::AlignLeft);
+  layout->setTextOption(option);
+  layout->setCacheEnabled(true);
+  layout->beginLayout();
+  qreal y = 0;
+  while (y < label.Height) {
+    QTextLine line = layout->createLine();
+    if (!line.isValid()) break;
+    line.setLineWidth(label.Width);
+    line.setPosition(QPointF(0, y));
+    y += line.height();
+  }
+  layout->endLayout();
+  return layout;
+}
+
 void FormPainter::PaintLabel(QPainter& p, const ui::Label& lbl) {
   const QRect box(lbl.Left, lbl.Top, lbl.Width, lbl.Height);
   if (!lbl.Transparent) p.fillRect(box, QColor::fromRgb(lbl.BackColor));
@@ -116,31 +138,14 @@ void FormPainter::PaintLabel(QPainter& p, const ui::Label& lbl) {
     return;
   }
 
-  // Wrapped labels have a fixed box: lines are laid out once per caption and only those
-  // that start inside the box are kept, so even a huge caption costs nothing per frame.
+  // Wrapped labels have a fixed box: lines are laid out once per caption, so even a
+  // huge caption costs nothing per frame.
   CachedText& cache = texts_[&lbl];
   if (cache.revision != lbl.Revision() || cache.width != lbl.Width || cache.height != lbl.Height) {
     cache.revision = lbl.Revision();
     cache.width = lbl.Width;
     cache.height = lbl.Height;
-    cache.layout = std::make_unique<QTextLayout>(ToQString(lbl.Caption()), font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setAlignment(lbl.GetAlignment() == ui::Alignment::Center ? Qt::AlignHCenter
-                        : lbl.GetAlignment() == ui::Alignment::RightJustify ? Qt::AlignRight
-                                                                            : Qt::AlignLeft);
-    cache.layout->setTextOption(option);
-    cache.layout->setCacheEnabled(true);
-    cache.layout->beginLayout();
-    qreal y = 0;
-    while (y < lbl.Height) {
-      QTextLine line = cache.layout->createLine();
-      if (!line.isValid()) break;
-      line.setLineWidth(lbl.Width);
-      line.setPosition(QPointF(0, y));
-      y += line.height();
-    }
-    cache.layout->endLayout();
+    cache.layout = LayOutWrappedCaption(lbl);
   }
   p.setClipRect(box);
   cache.layout->draw(&p, QPointF(lbl.Left, lbl.Top));

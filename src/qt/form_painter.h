@@ -20,6 +20,12 @@ QFont ToQFont(const ui::Font& font);
 // A caption as Qt draws it: the toolkit's "\r" line break becomes a real line break.
 QString ToQString(std::u16string_view text);
 QImage ToQImage(const ui::Picture& picture, bool colourKey);
+// A word-wrapped label's caption laid out as the painter draws it, in label coordinates:
+// lines of the label's width in its font and alignment, broken between any two Japanese
+// characters, and inside a run of letters only where no space allows a break. Only the
+// lines that start inside the label's box are laid out, so a huge caption costs no more
+// than its box holds.
+std::unique_ptr<QTextLayout> LayOutWrappedCaption(const ui::Label& label);
 
 class FormPainter {
  public:

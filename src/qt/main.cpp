@@ -4,12 +4,14 @@
 #include <iostream>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 #include <thread>
 
 #include <fontconfig/fontconfig.h>
 
+#include "app/command_line.h"
 #include "qt/qt_platform.h"
 #include "qt/run_game.h"
 
@@ -35,6 +37,16 @@ std::thread StartFontSetUp() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Answered before Qt is started: --help and --version need no display, and Qt's own
+  // options are no options of the game.
+  const app::CommandLineAnswer command = app::ReadCommandLine(argc, argv);
+  if (!command.startGame) {
+    std::fputs(command.out.c_str(), stdout);
+    std::fputs(command.err.c_str(), stderr);
+    // Help that could not be written (a full disk) is a failure the caller should see.
+    if (std::fflush(stdout) != 0 && command.exitStatus == 0) return 1;
+    return command.exitStatus;
+  }
   // A file-size limit then fails a save like a full disk does, instead of killing the game.
   std::signal(SIGXFSZ, SIG_IGN);
   std::thread fontSetUp = StartFontSetUp();

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
@@ -197,11 +198,12 @@ MissedIdiomsDialog::MissedIdiomsDialog(app::MissedIdiomsWindow& window, QWidget*
   quiet.setColor(QPalette::WindowText, kQuiet);
   file_->setPalette(quiet);
 
+  // Return presses the button that has the focus; from the list it presses 閉じる.
   auto button = [this](std::u16string_view caption) {
     auto* b = new QPushButton(FromUtf16(caption), this);
     b->setFont(Face(15, false));
     b->setPalette(QApplication::palette());
-    b->setAutoDefault(false);
+    b->setAutoDefault(true);
     return b;
   };
   remembered_ = button(app::MissedIdiomsWindow::RememberedButton);
@@ -235,6 +237,15 @@ MissedIdiomsDialog::MissedIdiomsDialog(app::MissedIdiomsWindow& window, QWidget*
     if (row < 0) return;
     window_.RememberedClick(static_cast<std::size_t>(row));
     Refill(row);
+  });
+  // Delete in the list takes out the idiom the player sees chosen, as 覚えた does. A
+  // shortcut is matched before the list sees the key, which an item view may keep for
+  // its own search.
+  auto* forget = new QShortcut(QKeySequence::Delete, list_);
+  forget->setContext(Qt::WidgetShortcut);
+  connect(forget, &QShortcut::activated, this, [this] {
+    const QListWidgetItem* chosen = list_->currentItem();
+    if (chosen != nullptr && chosen->isSelected()) remembered_->click();
   });
   connect(clear_, &QPushButton::clicked, this, [this] {
     window_.ClearClick();

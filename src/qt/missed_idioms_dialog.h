@@ -1,6 +1,8 @@
 // The window of the missed idioms: a modal dialog of fixed size over the main window, in
 // the game's colours and Japanese face. Each entry shows its idiom large, its reading
 // and its meaning; the list scrolls, a line names the file, and three buttons act.
+// Return presses the focused button (閉じる from the list), Delete in the list acts as
+// 覚えた on the chosen idiom, and Esc closes.
 #pragma once
 
 #include <QDialog>

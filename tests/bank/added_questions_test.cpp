@@ -8,6 +8,7 @@
 #include <random>
 
 #include "bank/added_questions.h"
+#include "support/child_process.h"
 #include "support/program_folder.h"
 #include "ui/cp932.h"
 #include "ui/utf8.h"
@@ -392,8 +393,6 @@ TEST_F(AddedQuestionsFile, HostileFilesGiveNoQuestionsAndNeverBlockOrAbort) {
   std::filesystem::create_directory(PathOf("folder"));
   const std::string sparse = Write("sparse", "");
   std::filesystem::resize_file(sparse, 3ull << 30);  // 3 GB of NUL bytes, none on the disk
-  const std::string unreadable = Write("unreadable", Header() + "abcd\r\nm\r\ny\r\n");
-  ::chmod(unreadable.c_str(), 0);
 
   struct Row {
     const char* what;
@@ -426,9 +425,21 @@ TEST_F(AddedQuestionsFile, HostileFilesGiveNoQuestionsAndNeverBlockOrAbort) {
   ASSERT_TRUE(q);
   EXPECT_EQ(All(q->Jukugo), (std::vector<std::u16string>{u"abcd", u"efgh"}));
   EXPECT_EQ(q->Yomi[0], std::u16string(bank::kTextMaxUtf8Bytes, u'y'));
-  if (::geteuid() != 0) {
-    EXPECT_FALSE(bank::ReadAddedQuestionsFile(unreadable)) << "a file without read permission";
-  }
+}
+
+TEST_F(AddedQuestionsFile, AFileWithoutReadPermissionGivesNoQuestions) {
+  const std::string text = Header() + "abcd\r\nm\r\ny\r\n";
+  const std::string unreadable = Write("unreadable", text);
+  const std::string readable = Write("readable", text);
+  ::chmod(unreadable.c_str(), 0);
+  ::chmod(readable.c_str(), 0644);
+  // Permission bits do not stop root: the file is read as a user they do stop.
+  testing_support::InChild([&] {
+    testing_support::BecomeUnprivileged(folder_.Path().string());
+    // Beside it, the same text with read permission is read: the refusal is the file's.
+    ASSERT_TRUE(bank::ReadAddedQuestionsFile(readable));
+    EXPECT_FALSE(bank::ReadAddedQuestionsFile(unreadable));
+  });
 }
 
 TEST_F(AddedQuestionsFile, AFileWhoseTextIsTooLargeToKeepIsRefusedWhole) {

@@ -159,4 +159,26 @@ TEST(MissedIdiomList, ANewMissGoesOnTopAndEachIdiomIsKeptOnce) {
   EXPECT_FALSE(bank::ForgetIdiom(list, u"画竜点睛"));
 }
 
+TEST(MissedIdiomPrinting, AFailingExpectationShowsAnEntrysThreeTextsAsReadableUtf8) {
+  struct Row {
+    const char* what;
+    MissedIdiom entry;
+    std::string shown;
+  };
+  const Row rows[] = {
+      {"Japanese texts as they are", {u"画竜点睛", u"最後の仕上げ", u"がりょうてんせい"},
+       "{Jukugo \"画竜点睛\", Imi \"最後の仕上げ\", Yomi \"がりょうてんせい\"}"},
+      {"a character beyond the BMP whole", {u"𠮷野家丼", u"", u"よしのやどん"},
+       "{Jukugo \"𠮷野家丼\", Imi \"\", Yomi \"よしのやどん\"}"},
+      {"line breaks, a NUL and a tab visible", {u"一\r二\n", std::u16string(u"a\0b\tc", 5), u"y"},
+       "{Jukugo \"一\\r二\\n\", Imi \"a\\x00b\\x09c\", Yomi \"y\"}"},
+      {"quotes and backslashes escaped", {u"\"\\", u"m", u"y"}, "{Jukugo \"\\\"\\\\\", Imi \"m\", Yomi \"y\"}"},
+      {"a lone surrogate as U+FFFD", {std::u16string(1, u'\xD800'), u"m", u"y"},
+       "{Jukugo \"\uFFFD\", Imi \"m\", Yomi \"y\"}"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(::testing::PrintToString(r.entry), r.shown) << r.what;
+  // The lists that tests compare print their entries the same way.
+  EXPECT_EQ(::testing::PrintToString(MissedIdiomList{rows[0].entry}), "{ " + rows[0].shown + " }");
+}
+
 }  // namespace

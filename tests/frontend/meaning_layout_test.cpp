@@ -1,5 +1,5 @@
-// The built-in meanings as the player reads them in the meaning label: laid out with the
-// label's own font and width, as the painter lays out a wrapped label.
+// The built-in meanings as the player reads them in the meaning label: laid out by the
+// painter's own line breaking, with the label's font and box.
 #include <gtest/gtest.h>
 
 #include <QTextLayout>
@@ -11,32 +11,29 @@
 
 namespace {
 
-// The lines a caption breaks into in a wrapped label of the given font and width.
-QStringList WrappedLines(const QString& text, const QFont& font, int width) {
-  QTextLayout layout(text, font);
-  QTextOption option;
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  layout.setTextOption(option);
+// The lines of a wrapped label's caption as the painter lays them out.
+QStringList PaintedLines(const ui::Label& label) {
+  const std::unique_ptr<QTextLayout> layout = qtfront::LayOutWrappedCaption(label);
   QStringList lines;
-  layout.beginLayout();
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(width);
-    lines << text.mid(line.textStart(), line.textLength());
+  for (int i = 0; i < layout->lineCount(); ++i) {
+    const QTextLine line = layout->lineAt(i);
+    lines << layout->text().mid(line.textStart(), line.textLength());
   }
-  layout.endLayout();
   return lines;
 }
 
 TEST(MeaningLabel, NoBuiltInMeaningLeavesALoneCharacterOnItsSecondLine) {
   ui::FakePlatform fake;
   TForm1 form(fake);
-  const QFont font = qtfront::ToQFont(form.LblImi.GetFont());
   for (std::size_t i = 0; i < bank::kBuiltinIdioms.size(); ++i) {
     const auto& e = bank::kBuiltinIdioms[i];
-    const QStringList lines = WrappedLines(qtfront::ToQString(e.Imi), font, form.LblImi.Width);
+    form.LblImi.SetCaption(std::u16string(e.Imi));
+    const QStringList lines = PaintedLines(form.LblImi);
     SCOPED_TRACE("entry " + std::to_string(i + 1) + ": " + lines.join(u'|').toStdString());
-    // The label shows two lines; a third would be cut off.
+    // The label shows two lines; the painter lays out no line below its box, so a
+    // meaning it did not lay out whole would be cut off.
     EXPECT_LE(lines.size(), 2);
+    EXPECT_EQ(lines.join(QString()), qtfront::ToQString(e.Imi)) << "the whole meaning is shown";
     if (lines.size() == 2) {
       EXPECT_GT(lines.back().trimmed().size(), 1);
     }

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -256,6 +257,55 @@ TEST(NotebookWindow, RememberedTakesTheChosenIdiomOutAndClearAllAsksFirst) {
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "Esc closed it";
 }
 
+TEST(NotebookWindow, ReturnPressesTheFocusedButtonDeleteInTheListForgetsTheChosenIdiomAndEscCloses) {
+  enum class Focus { List, Remembered, Clear, Close };
+  struct Case {
+    const char* what;
+    Focus focus;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool chosen;  // the second idiom is selected in the list, else it is only the current row
+    MissedIdiomList left;
+    bool open;
+  };
+  const MissedIdiomList secondGone = {kThree[0], kThree[2]};
+  const Case cases[] = {
+      {"Return on 覚えた takes the chosen idiom out", Focus::Remembered, Qt::Key_Return, {}, true, secondGone, true},
+      {"Enter on the keypad does too", Focus::Remembered, Qt::Key_Enter, Qt::KeypadModifier, true, secondGone, true},
+      {"Return on 閉じる closes", Focus::Close, Qt::Key_Return, {}, true, kThree, false},
+      {"Return in the list presses 閉じる, the default", Focus::List, Qt::Key_Return, {}, true, kThree, false},
+      {"Delete in the list takes the chosen idiom out", Focus::List, Qt::Key_Delete, {}, true, secondGone, true},
+      {"Delete in the list with nothing chosen takes nothing out", Focus::List, Qt::Key_Delete, {}, false, kThree, true},
+      {"Delete on a button takes nothing out", Focus::Remembered, Qt::Key_Delete, {}, true, kThree, true},
+      {"Esc closes from the list", Focus::List, Qt::Key_Escape, {}, true, kThree, false},
+      {"Esc closes from すべて消す", Focus::Clear, Qt::Key_Escape, {}, true, kThree, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Game g;
+    g.Write(kThree);
+    app::MissedIdiomsWindow model(g.form.MissedIdioms, g.platform, {});
+    qtfront::MissedIdiomsDialog d(model, &g.window);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.List()->setCurrentRow(1);
+    if (!c.chosen) d.List()->clearSelection();
+    QWidget* focus = c.focus == Focus::List         ? static_cast<QWidget*>(d.List())
+                     : c.focus == Focus::Remembered ? d.RememberedButton()
+                     : c.focus == Focus::Clear      ? d.ClearButton()
+                                                    : d.CloseButton();
+    focus->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), focus);
+
+    QTest::keyClick(focus, c.key, c.modifiers);
+    EXPECT_EQ(g.Notes(), c.left);
+    EXPECT_EQ(d.isVisible(), c.open);
+    if (c.open) {
+      EXPECT_EQ(d.List()->count(), static_cast<int>(c.left.size())) << "the list shows the notebook";
+    }
+  }
+}
+
 TEST(NotebookWindow, AnEmptyNotebookSaysSoInOneLine) {
   Game g;
   app::MissedIdiomsWindow model(g.form.MissedIdioms, g.platform, {});
@@ -301,9 +351,9 @@ TEST(NotebookWindow, FitsTheScreenAndALongNotebookScrolls) {
   EXPECT_GT(longRow.height(), d.List()->visualItemRect(d.List()->item(0)).height() + 40);
 }
 
-// Run on a screen scaled by two (the frontend_scale_two entry sets QT_SCALE_FACTOR=2).
+// Run only on a screen scaled by two (the frontend_scale_two entry sets QT_SCALE_FACTOR=2).
 TEST(HighDpi, TheNotebookWindowDrawsItsIdiomAtTheScreensOwnResolution) {
-  if (qApp->devicePixelRatio() != 2.0) GTEST_SKIP() << "needs QT_SCALE_FACTOR=2";
+  ASSERT_EQ(qApp->devicePixelRatio(), 2.0) << "run only by the frontend_scale_two entry, on a screen scaled by two";
   Game g;
   g.Write(kThree);
   app::MissedIdiomsWindow model(g.form.MissedIdioms, g.platform, {});

@@ -264,9 +264,9 @@ TEST(HighDpi, EveryRatioKeepsTheEdgesInPlaceAndResamplesPicturesSmoothly) {
   }
 }
 
-// Run on a screen scaled by two (its own test entry sets QT_SCALE_FACTOR=2).
+// Run only on a screen scaled by two (its own test entry sets QT_SCALE_FACTOR=2).
 TEST(HighDpi, TheRealGameAreaAtScaleTwoShowsTheTwinsAndHandsTheModelItsOwnCoordinates) {
-  if (qApp->devicePixelRatio() != 2.0) GTEST_SKIP() << "needs QT_SCALE_FACTOR=2";
+  ASSERT_EQ(qApp->devicePixelRatio(), 2.0) << "run only by the frontend_scale_two entry, on a screen scaled by two";
   Rendered r;
   QWidget* area = r.window.Area();
   EXPECT_EQ(area->size(), QSize(763, 505));

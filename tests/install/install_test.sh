@@ -2,7 +2,8 @@
 # Installs the built game into a throw-away prefix and checks what a desktop expects of
 # it: the program folder with its data and the mark of an installation, a launcher, a
 # valid .desktop file and AppStream metadata, and the icon in every hicolor size, all
-# named by one id. Then the installed launcher starts the game in a real X server.
+# named by one id. The launcher answers --version and --help without a display, then
+# starts the game in a real X server.
 set -euo pipefail
 build="$1"
 out="$2"
@@ -40,6 +41,16 @@ done
 desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$id.metainfo.xml" >"$work/appstream.log" 2>&1 ||
   { cat "$work/appstream.log"; fail "appstreamcli validate"; }
+
+# The launcher hands its command line on: the installed program answers --version and
+# --help without any display, as a packager or a player at a terminal asks them.
+nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+version="$(cd / && "${nodisplay[@]}" "$prefix/bin/jukugo-rakka" --version 2>&1)" ||
+  fail "the installed game's --version failed: $version"
+[[ "$version" == "熟語落下 (jukugo-rakka) "* ]] || fail "the installed game's --version said: $version"
+usage="$(cd / && "${nodisplay[@]}" "$prefix/bin/jukugo-rakka" --help 2>&1)" ||
+  fail "the installed game's --help failed: $usage"
+[[ "$usage" == *"$id"* ]] || fail "the installed game's --help names no data folder: $usage"
 
 # The launcher starts the installed program, from any working folder.
 rm -f "$out/xvfb.log"

@@ -171,11 +171,12 @@ def main():
                   "and plays its sounds")
             if os.geteuid() != 0:
                 print("skip the apt-get round trip: it needs root")
-            elif installed():
+                return driver.SKIP_EXIT
+            if installed():
                 print("skip the apt-get round trip: jukugo-rakka is already installed here")
-            else:
-                round_trip(deb, home)
-                print("ok   apt-get install, play and save as root from /usr/bin/jukugo-rakka, apt-get remove")
+                return driver.SKIP_EXIT
+            round_trip(deb, home)
+            print("ok   apt-get install, play and save as root from /usr/bin/jukugo-rakka, apt-get remove")
         finally:
             shutil.rmtree(home)
     return 0

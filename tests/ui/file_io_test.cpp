@@ -72,21 +72,23 @@ TEST(ReadingFiles, EveryReaderOfTheGameTakesAHostileFileAsUnreadable) {
 
 TEST(ReadingFiles, AFileWithoutReadPermissionIsUnreadableToEveryReader) {
   ProgramFolder folder;
-  folder.Write("secret", "[TuikaMondai]\r\nJukugo=abcd\r\n");
+  const std::string text = "[TuikaMondai]\r\nJukugo=abcd\r\n";
+  folder.Write("secret", text);
+  folder.Write("open", text);
   const std::string path = (folder.Path() / "secret").string();
+  const std::string open = (folder.Path() / "open").string();
   ::chmod(path.c_str(), 0);
-  auto body = [&] {
+  ::chmod(open.c_str(), 0644);
+  // Permission bits do not stop root: the readers run as a user they do stop.
+  testing_support::InChild([&] {
+    testing_support::BecomeUnprivileged(folder.Path().string());
+    // Beside it, the same text with read permission is read: the refusal is the file's.
+    ASSERT_EQ(ui::ReadFileBytes(open), text);
     EXPECT_FALSE(ui::ReadFileBytes(path));
     EXPECT_FALSE(ui::ReadFileHead(path, 248));
     EXPECT_EQ(ui::IniFile(path).ReadString("TuikaMondai", "Jukugo", u"熟語落下"), u"熟語落下");
     ui::FakePlatform fake;
     EXPECT_FALSE(fake.LoadPicture(path));
-  };
-  if (::geteuid() != 0) return body();
-  // Permission bits do not stop root: read as nobody.
-  testing_support::InChild([&] {
-    if (::setgid(65534) != 0 || ::setuid(65534) != 0) _exit(testing_support::kSkipExit);
-    body();
   });
 }
 

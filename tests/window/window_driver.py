@@ -29,6 +29,10 @@ import tempfile
 import time
 import wave
 
+# The exit status of a test program that skipped part of its work; its ctest entries
+# name it in SKIP_RETURN_CODE, so that a skip is reported as one and never as a pass.
+SKIP_EXIT = 77
+
 CLIENT_W, CLIENT_H = 763, 505  # the game area, below the menu bar
 BOARD_W, BOARD_TOP = 371, 391
 NAVY = (0, 0, 128)  # the game area's background
@@ -271,7 +275,8 @@ def run_scenarios(out, scenarios, *args):
     """Runs each scenario(*args) in turn under one private X server, with a private
     XDG_DATA_HOME, after emptying the output folder. Prints ok, skip (a scenario that
     returns a reason skipped itself) or FAIL for each; a failure is also written to
-    failures.txt, with a screenshot when the scenario kept none. Returns the exit status."""
+    failures.txt, with a screenshot when the scenario kept none. Returns the exit status:
+    1 when one failed, else SKIP_EXIT when one skipped, else 0."""
     empty_folder(out)
     passed = skipped = failed = 0
     with x_server(out):
@@ -304,7 +309,7 @@ def run_scenarios(out, scenarios, *args):
             else:
                 os.environ["XDG_DATA_HOME"] = before
     print("%d passed, %d skipped, %d failed" % (passed, skipped, failed))
-    return 1 if failed else 0
+    return 1 if failed else SKIP_EXIT if skipped else 0
 
 
 SOUND_MODULE = "jukugo-rakka-sound.so"  # the game's sound module, beside the program

@@ -1,0 +1,81 @@
+#include "app/command_line.h"
+
+#include <string_view>
+
+#ifndef JUKUGO_VERSION
+#error "the build passes the project's version as JUKUGO_VERSION"
+#endif
+
+namespace app {
+
+namespace {
+
+// The name a player types; argv[0] is the program inside its folder, which the launcher
+// of an installed game runs by its full path.
+constexpr std::string_view kCommand = "jukugo-rakka";
+
+// Read by players and packagers at a terminal. The keys are those of player_input.cpp,
+// and the folders those that ChooseUserPath picks; the columns are aligned for a
+// terminal that shows a Japanese character two columns wide.
+constexpr std::string_view kHelp =
+    "使い方: jukugo-rakka [--help | --version]\n"
+    "\n"
+    "熟語落下は、四字熟語を覚えるクイズゲームです。熟語の一字を乗せた豆腐が落ちて\n"
+    "くるので、マウスで板を左右に動かし、板の上の三字のすき間で受け止めます。\n"
+    "\n"
+    "操作\n"
+    "  左クリック             ゲームを始める・次の問題へ進む\n"
+    "  右クリック             問題と問題のあいだでゲームを中断する\n"
+    "  中央ボタン・Space キー 意味をヒントとして表示する・ステージの結果表示を終える\n"
+    "  Esc キー               ゲームを終了する（途中なら保存するかどうかを聞きます）\n"
+    "\n"
+    "オプション\n"
+    "  --help                 この説明を表示して終了します\n"
+    "  --version              名前と版を表示して終了します\n"
+    "\n"
+    "プレイヤーのファイル（セーブデータ、まちがえた熟語、自分の 追加問題.txt）\n"
+    "  ビルドしたフォルダや展開したフォルダから起動したときは、プログラムと同じ\n"
+    "  フォルダに置きます（そこに書き込めないときは、下のフォルダに置きます）。\n"
+    "  インストールしたゲームは、だれが起動しても次のフォルダに置きます。\n"
+    "    $XDG_DATA_HOME/org.example.jukugorakka/\n"
+    "    （XDG_DATA_HOME が絶対パスでなければ ~/.local/share/org.example.jukugorakka/）\n";
+
+// An argument as the error line quotes it: a control character (a newline, say) would
+// break the one line into two, so each shows as "?".
+std::string Quoted(std::string_view argument) {
+  std::string q = "「";
+  for (char c : argument) {
+    const auto byte = static_cast<unsigned char>(c);
+    q += (byte < 0x20 || byte == 0x7F) ? '?' : c;
+  }
+  return q + "」";
+}
+
+CommandLineAnswer Refused(std::string_view why, std::string_view argument) {
+  CommandLineAnswer a;
+  a.startGame = false;
+  a.exitStatus = kUsageExit;
+  a.err = std::string(kCommand) + ": " + std::string(why) + Quoted(argument) + "（使い方は " +
+          std::string(kCommand) + " --help で表示します）\n";
+  return a;
+}
+
+}  // namespace
+
+CommandLineAnswer ReadCommandLine(int argc, const char* const* argv) {
+  if (argc <= 1) return {};
+  const std::string_view first = argv[1];
+  const bool known = first == "--help" || first == "--version";
+  if (!known) {
+    return Refused(first.starts_with('-') ? "知らないオプションです: " : "引数は受け付けません: ", first);
+  }
+  if (argc > 2) return Refused("余分な引数です: ", argv[2]);
+
+  CommandLineAnswer a;
+  a.startGame = false;
+  a.out = first == "--help" ? std::string(kHelp)
+                            : "熟語落下 (" + std::string(kCommand) + ") " + JUKUGO_VERSION + "\n";
+  return a;
+}
+
+}  // namespace app
