@@ -241,9 +241,11 @@ def scenario_a_late_cannot_open_notice_waits_for_the_pause(build):
     comes while the stage is played; it comes at the pause."""
     folder = program_folder(build.game)
     opener_dir = tempfile.mkdtemp(prefix="jukugo-opener-")
-    started, gave_up = os.path.join(opener_dir, "started"), os.path.join(opener_dir, "gave-up")
+    started, release, gave_up = (os.path.join(opener_dir, n) for n in ("started", "release", "gave-up"))
+    # The opener gives up once the test says the question has started (or after 30 s).
     with open(os.path.join(opener_dir, "xdg-open"), "w") as f:
-        f.write("#!/bin/sh\ntouch '%s'\nsleep 3\ntouch '%s'\nexit 4\n" % (started, gave_up))
+        f.write("#!/bin/sh\ntouch '%s'\nn=0\nwhile [ ! -e '%s' ] && [ $n -lt 600 ]; do sleep 0.05; n=$((n+1)); done\n"
+                "touch '%s'\nexit 4\n" % (started, release, gave_up))
     os.chmod(os.path.join(opener_dir, "xdg-open"), 0o755)
     path = os.environ["PATH"]
     os.environ["PATH"] = opener_dir + ":" + path
@@ -255,8 +257,8 @@ def scenario_a_late_cannot_open_notice_waits_for_the_pause(build):
         game.move(400, 300)
         title_screen(game)
         game.choose(["alt+a"], lambda: os.path.exists(started))
-        time.sleep(2)
         start_question(game)
+        open(release, "w").close()
         wait_for("the opener to give up", lambda: os.path.exists(gave_up))
         settled(game)  # the block has landed or crumbled
         expect(not game.box("^熟語落下$"), "the notice came while the stage was played")

@@ -215,9 +215,12 @@ def accessible(program="jukugo-rakka"):
 
 def press(name, program="jukugo-rakka"):
     """Carries out the first action of the program's object of that name, a menu item or a
-    button, as a screen reader's user does; false when there is no such object."""
-    return subprocess.run(["/usr/bin/python3", ACCESSIBLE_TREE, program, "--press", name],
-                          capture_output=True).returncode == 0
+    button, as a screen reader's user does; fails at once when there is no such object,
+    naming what there is."""
+    done = subprocess.run(["/usr/bin/python3", ACCESSIBLE_TREE, program, "--press", name], capture_output=True)
+    if done.returncode != 0:
+        names = sorted({a.name for a in accessible(program) if a.name})
+        raise Failure("no accessible object named %r to press; there are: %r" % (name, names))
 
 
 def empty_folder(path):
@@ -665,15 +668,19 @@ def verdict(s):
     return "wrong" if centre else "right"
 
 
-def settled(game):
-    """A screenshot taken once two in a row are the same: every event has been drawn."""
+def settled(game, timeout=10):
+    """A screenshot taken once two in a row are the same: every event has been drawn. A
+    screen that keeps changing for `timeout` seconds fails, leaving its last picture."""
     last = game.screen()
-    while True:
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
         time.sleep(0.05)
         now = game.screen()
         if now.pixels == last.pixels:
             return now
         last = now
+    keep_screenshot(game.out, "unsettled-%d" % int(time.time() * 1000))
+    raise Failure("the screen still changed after %d s" % timeout)
 
 
 def board_crop(s, left):
