@@ -16,8 +16,10 @@ MissedIdiomsNotebook::Contents MissedIdiomsNotebook::ReadFile() const {
   if (!noPlace_.empty() || !ui::PathExists(path_)) return c;
   c.Exists = true;
   try {
-    // The reader of the added questions: regular files only, memory bounded by what is kept.
-    auto questions = bank::ReadAddedQuestionsFile(path_);
+    // The reader of the added questions: regular files only, memory bounded by what is kept,
+    // and time too: a notebook larger than the game ever writes reads as unreadable (and
+    // so is kept aside whole at the next change), with one line on standard error.
+    auto questions = bank::ReadAddedQuestionsFile(path_, kMaxBytes);
     if (!questions) {
       c.Readable = false;
       return c;

@@ -9,6 +9,7 @@
 // folder takes turns with this one and no entry of either is lost.
 #pragma once
 
+#include <cstdint>
 #include <future>
 #include <string>
 #include <string_view>
@@ -89,6 +90,9 @@ class MissedIdiomsNotebook {
   // write succeeds: a file that cannot be written is told once, not after every miss.
   std::vector<NotebookTrouble> TakeTroubles();
 
+  // The largest notebook read: some 40,000 entries, read in about two seconds; the game's
+  // own idioms and a player's added ones come nowhere near.
+  static constexpr std::uint64_t kMaxBytes = 8u << 20;
   // How long a change waits for another game's save or note: as long as a save does.
   static constexpr int kLockWaitSteps = 300;
 

@@ -190,6 +190,13 @@ TEST(MissedIdioms, ANotebookThatCannotBeReadWholeIsKeptAsItIsUnderANameOfItsOwn)
       {"a NUL byte before a group", {}, text.substr(0, second) + std::string(1, '\0') + text.substr(second),
        "読み取れない部分", {two[0]}},
       {"UTF-16 without a byte-order mark", {}, utf16, "読み取れない部分", {}},
+      {"larger than any notebook the game writes", {},
+       [&] {
+         std::string big = text;
+         while (big.size() <= app::MissedIdiomsNotebook::kMaxBytes) big += text.substr(second);
+         return big;
+       }(),
+       "読み込めなかった", {}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);

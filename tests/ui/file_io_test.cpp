@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "support/child_process.h"
@@ -90,6 +92,21 @@ TEST(ReadingFiles, AFileWithoutReadPermissionIsUnreadableToEveryReader) {
     ui::FakePlatform fake;
     EXPECT_FALSE(fake.LoadPicture(path));
   });
+}
+
+TEST(FailureReasons, AreTheGamesOwnJapaneseForTheUsualOnesAndTheSystemsTextOtherwise) {
+  struct Row {
+    int errnum;
+    const char* said;
+  };
+  const Row rows[] = {
+      {ENOSPC, "ディスクに空きがありません"}, {EDQUOT, "ディスクに空きがありません"},
+      {EACCES, "書き込みが許可されていません"}, {EPERM, "書き込みが許可されていません"},
+      {EROFS, "読み取り専用の場所です"},         {EFBIG, "ファイルが大きすぎます"},
+      {EBUSY, "ほかのプログラムが使用中です"},   {ENOMEM, "メモリが足りません"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(ui::FailureReason(r.errnum), r.said) << r.errnum;
+  EXPECT_EQ(ui::FailureReason(EIO), std::strerror(EIO)) << "the system's own text, in its language";
 }
 
 }  // namespace
