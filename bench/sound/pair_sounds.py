@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Pairs the sounds a game asked for (sound_events) with those heard at the sink
-(onset_recorder), in order: each request with the first sound heard after it, within a
-second. Prints one line per request: the file, its order in the run, the delay from the
-event to the first sound sample heard, and whether the sound was heard whole (its
-non-silent span, as the file has it, within 5 ms) or lost.
+(onset_recorder): each sound heard belongs to the latest request asked before it began
+(a later request would have cut it), however late it came; the recorder may read a
+sound's start up to 20 ms early. Prints one line per request: the file, its order in the
+run, the delay from the event to the first sound sample heard, and whether the sound was
+heard whole (its non-silent span, as the file has it, within 5 ms) or lost.
 
 Usage: pair_sounds.py DATA_DIR EVENTS_FILE RECORDING_FILE
 """
@@ -28,15 +29,19 @@ def main(data, events_file, recording_file):
     events = [(m.group(1), float(m.group(2))) for m in re.finditer(r"sound=(\S+) event_ms=([\d.]+)", open(events_file).read())]
     heard = [(float(a), float(b)) for a, b in re.findall(r"onset_ms=([\d.]+) end_ms=([\d.]+)", open(recording_file).read())]
     spans = {}
-    used = 0
+    owned = {}
+    for onset, end in heard:
+        owner = None
+        for order, (_, at) in enumerate(events):
+            if at - 20 <= onset:
+                owner = order
+        if owner is not None and owner not in owned:
+            owned[owner] = (onset, end)
     for order, (name, at) in enumerate(events):
         if name not in spans:
             spans[name] = span_ms(os.path.join(data, name))
-        while used < len(heard) and heard[used][0] < at - 20:
-            used += 1
-        if used < len(heard) and heard[used][0] <= at + 1000:
-            onset, end = heard[used]
-            used += 1
+        if order in owned:
+            onset, end = owned[order]
             whole = "whole" if end - onset >= spans[name] - 5 else "cut(%.0f of %.0f ms)" % (end - onset, spans[name])
             print("sound=%s order=%d delay_ms=%.1f %s" % (name, order, onset - at, whole))
         else:

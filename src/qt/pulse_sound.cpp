@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "qt/sound_output.h"
@@ -92,6 +93,10 @@ class PulseOutput final : public qtfront::SoundOutput {
     fd_ = clip.Fd;
     next_ = clip.Format.DataOffset;
     end_ = clip.Format.DataOffset + clip.Format.DataBytes;
+    startBy_ = clip.StartBy;
+    clock_ = std::move(clip.Clock);
+    dropped_ = std::move(clip.Dropped);
+    started_ = false;
     const pa_sample_spec sampleFormat{ToPulse(clip.Format.Format), clip.Format.Rate,
                               static_cast<std::uint8_t>(clip.Format.Channels)};
     pa_channel_map map;
@@ -131,6 +136,18 @@ class PulseOutput final : public qtfront::SoundOutput {
   static void Write(pa_stream* stream, std::size_t wanted, void* data) {
     auto* self = static_cast<PulseOutput*>(data);
     if (stream != self->stream_ || self->fd_ < 0) return;
+    if (!self->started_) {
+      // The server is ready for the sound's first bytes only now; when that is past the
+      // sound's time, it is not heard at all.
+      const qtfront::SoundTime now = self->clock_ ? self->clock_() : qtfront::SoundTime::min();
+      if (now > self->startBy_) {
+        const auto dropped = std::move(self->dropped_);
+        self->StopLocked();
+        if (dropped) dropped(now);
+        return;
+      }
+      self->started_ = true;
+    }
     const std::size_t frame = pa_frame_size(pa_stream_get_sample_spec(stream));
     while (wanted >= frame && self->next_ < self->end_) {
       void* buffer = nullptr;
@@ -205,6 +222,10 @@ class PulseOutput final : public qtfront::SoundOutput {
   int fd_ = -1;                  // its file, until its last bytes went to the server
   std::uint64_t next_ = 0;       // the file offset of the next bytes to send
   std::uint64_t end_ = 0;        // the file offset where its samples end
+  bool started_ = false;         // its first bytes have gone to the server
+  qtfront::SoundTime startBy_;   // until when, on clock_, its first bytes may go
+  qtfront::SoundClock clock_;
+  std::function<void(qtfront::SoundTime)> dropped_;  // told when they could not
   bool timedOut_ = false;        // a connection's deadline has passed
 };
 

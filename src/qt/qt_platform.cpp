@@ -65,7 +65,9 @@ QtPlatform::QtPlatform()
         return LoadSoundModule(module, why);
       }) {}
 
-QtPlatform::QtPlatform(SoundPlayer::Loader sound) : sound_(std::move(sound)) { Randomize(); }
+QtPlatform::QtPlatform(SoundPlayer::Loader sound, SoundClock clock) : sound_(std::move(sound), std::move(clock)) {
+  Randomize();
+}
 
 QtPlatform::~QtPlatform() = default;
 

@@ -21,8 +21,9 @@ inline constexpr char kSoundModule[] = "jukugo-rakka-sound.so";
 class QtPlatform : public ui::Platform {
  public:
   QtPlatform();
-  // Plays the sounds through `sound` instead of the sound module, for the tests.
-  explicit QtPlatform(SoundPlayer::Loader sound);
+  // Plays the sounds through `sound` instead of the sound module, and judges how late
+  // they are by `clock`, for the tests.
+  explicit QtPlatform(SoundPlayer::Loader sound, SoundClock clock = std::chrono::steady_clock::now);
   ~QtPlatform() override;
 
   // The window that owns boxes and shows the pointer; `beforeModal` brings it up to date

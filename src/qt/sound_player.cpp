@@ -13,8 +13,9 @@ namespace qtfront {
 
 namespace {
 
-// How long a connection may take before the server counts as absent, and how often a
-// sound asked for without a server tries again (a server started after the game).
+// How long a connection may take before the server counts as absent, and how often, on
+// the player's clock, a sound asked for without a server tries again (a server started
+// after the game).
 constexpr int kConnectMs = 3000;
 constexpr auto kRetryEvery = std::chrono::seconds(5);
 
@@ -43,9 +44,10 @@ SoundPlayer::~SoundPlayer() {
 }
 
 void SoundPlayer::Play(std::string path) {
+  const SoundTime asked = clock_();
   {
     std::lock_guard lock(mutex_);
-    request_ = std::move(path);
+    request_ = Request{std::move(path), asked};
     if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
   }
   wake_.notify_one();
@@ -59,32 +61,40 @@ void SoundPlayer::Run() {
   } else if (!output->Connect(kConnectMs, why)) {
     std::cerr << "jukugo-rakka: no sound server, the game plays without sound: " << why << '\n';
   }
-  auto lastTry = std::chrono::steady_clock::now();
+  SoundTime lastTry = clock_();
   for (;;) {
-    std::string path;
+    Request request;
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return stopping_ || request_.has_value(); });
       if (stopping_) break;
-      path = std::move(*request_);
+      request = std::move(*request_);
       request_.reset();
     }
     if (!output) continue;
     if (!output->Connected()) {
       // The server went away, or was never there: a new try now and then, in silence.
-      const auto now = std::chrono::steady_clock::now();
+      const SoundTime now = clock_();
       if (now - lastTry < kRetryEvery) continue;
       lastTry = now;
       if (!output->Connect(kConnectMs, why)) continue;
     }
-    PlayFile(*output, path);
+    // A sound that waited for the connection, or behind a slow hand-over of the sound
+    // before it, belongs to a moment of play that is gone.
+    const SoundTime now = clock_();
+    if (now > request.asked + kSoundStartLimit) {
+      SayDropped(request.asked, now);
+      output->Stop();
+      continue;
+    }
+    PlayFile(*output, request);
   }
   if (output) output->Stop();
 }
 
-void SoundPlayer::PlayFile(SoundOutput& output, const std::string& path) {
+void SoundPlayer::PlayFile(SoundOutput& output, const Request& request) {
   // Never blocks on a FIFO: anything but a regular file is refused once it is open.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = ::open(request.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   struct stat st {};
   if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     if (fd >= 0) ::close(fd);
@@ -100,7 +110,17 @@ void SoundPlayer::PlayFile(SoundOutput& output, const std::string& path) {
     output.Stop();
     return;
   }
-  output.Play({fd, *format});
+  const SoundTime asked = request.asked;
+  output.Play({fd, *format, asked + kSoundStartLimit, clock_,
+               [this, asked](SoundTime found) { SayDropped(asked, found); }});
+}
+
+void SoundPlayer::SayDropped(SoundTime asked, SoundTime found) {
+  if (saidDropped_.exchange(true)) return;
+  const auto late = std::chrono::duration_cast<std::chrono::milliseconds>(found - asked);
+  std::cerr << "jukugo-rakka: a sound could not start until " << late.count()
+            << " ms after the game asked for it and was dropped (a sound starts within " << kSoundStartLimit.count()
+            << " ms or not at all); later ones are dropped without a word\n";
 }
 
 std::unique_ptr<SoundOutput> LoadSoundModule(const std::string& path, std::string& why) {
