@@ -227,7 +227,11 @@ def empty_folder(path):
     """The output folder, made if missing and emptied of an earlier run's files."""
     os.makedirs(path, exist_ok=True)
     for name in os.listdir(path):
-        os.remove(os.path.join(path, name))
+        entry = os.path.join(path, name)
+        if os.path.isdir(entry) and not os.path.islink(entry):
+            shutil.rmtree(entry)
+        else:
+            os.remove(entry)
 
 
 def read_ppm(data):
