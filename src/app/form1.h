@@ -12,6 +12,7 @@
 
 #include "app/form2.h"
 #include "app/missed_idioms_notebook.h"
+#include "game/board_keys.h"
 #include "game/game_state.h"
 #include "ui/file_io.h"
 #include "ui/form.h"
@@ -57,6 +58,10 @@ class TForm1 : public ui::Form, public game::GameState {
   void FormMouseDown(ui::Control* Sender, ui::MouseButton Button, int X, int Y);
   void FormMouseMove(ui::Control* Sender, int X, int Y);
   void FormKeyDown(int Key);
+  // Keyboard play, beside the described input: see keyboard_input.cpp.
+  void PlayKeyDown(int Key, bool Repeated);
+  void PlayKeyUp(int Key);
+  void KeyTimerTimer();
   void FollowIta();
   void Timer1Timer();
   void Timer2Timer();
@@ -113,15 +118,21 @@ class TForm1 : public ui::Form, public game::GameState {
   // What the notebook's file could not take; told with the held notices, at a pause or a
   // stage's end, and in the notebook's window at once.
   void TellMissedIdiomsTrouble();
+  void TellNotebookTrouble(const app::NotebookTrouble& trouble);
   void MissedIdiomsClick();
   // At the close: the notes that wait are written, or the player hears how many are lost.
   void WriteMissedIdiomsAtClose();
 
-  // A game clear's record that could not be written yet (another game held the save
-  // lock): the best scores in SaveRec wait for the next save, or the close, to be
-  // written. Writes it now; false when it still waits.
+  // The game clear's record: written at once, or, while another game holds the save lock,
+  // kept to be written at the next save or the close.
+  void WriteGameClearRecord();
+  // Writes a kept game-clear record now; false when it still waits.
   bool WriteWaitingRecord(int waitSteps, bool tellBusy);
-  bool RecordWaiting = false;
+  struct WaitingRecord {
+    save::TSaveRec Image;              // as the clear made it
+    std::optional<std::string> Over;   // the stamp of the record it replaces; none: no file
+  };
+  std::optional<WaitingRecord> GameClearWaiting;
   // How long a save waits for another game's save to end: 300 times 10 ms. A save holds
   // the lock for milliseconds; a game that holds it longer is stopped or hung.
   static constexpr int kSaveLockWaitSteps = 300;
@@ -204,6 +215,8 @@ class TForm1 : public ui::Form, public game::GameState {
 
   ui::Timer Timer1{"Timer1", 50};    // frame timer
   ui::Timer Timer2{"Timer2", 1000};  // stage clock
+  // Moves the board while ← or → is held; off otherwise.
+  ui::Timer KeyTimer{"KeyTimer", game::kBoardKeyPeriodMs};
 
   ui::MenuItem G1{"G1", u"ゲーム(&G)"};
   ui::MenuItem N3{"N3", u"やさしい(&E)"};
@@ -232,6 +245,14 @@ class TForm1 : public ui::Form, public game::GameState {
 
  private:
   std::unique_ptr<TForm2> form2_;
+
+  // Whether the keys may move the board now; one step of it (dir -1 or +1).
+  bool BoardKeysMove() const;
+  void StepBoard(int dir);
+  bool BoardKeyLeftHeld = false;
+  bool BoardKeyRightHeld = false;
+  // Whether a block fell when the hold began: the hold ends when that changes.
+  bool BoardKeysFalling = false;
 
   void CreateSprites();
   void WireEvents();
@@ -273,8 +294,10 @@ class TForm1 : public ui::Form, public game::GameState {
   // Takes the higher best score of each level from the record on disk, into the game and
   // the image.
   void MergeBestScores(const std::optional<std::string>& onDisk);
-  // Replaces the record file with the image; false after an error box.
+  // Replaces the record file with the image (SaveRec, or the one given); false after an
+  // error box.
   bool ReplaceRecordFile();
+  bool ReplaceRecordFileWith(const save::TSaveRec& rec);
   // Writes the added question in play to the INI file, stamped with the image's record,
   // keeping the question of the record on disk; false after an error box.
   bool WriteSavedQuestion(const std::optional<std::string>& onDisk);

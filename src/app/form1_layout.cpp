@@ -133,6 +133,7 @@ TForm1::TForm1(ui::Platform& platform)
 
   AddTimer(Timer1);
   AddTimer(Timer2);
+  AddTimer(KeyTimer);
   WireEvents();
 }
 
@@ -150,11 +151,16 @@ void TForm1::WireEvents() {
   };
   OnMouseDown = [this](ui::MouseButton b, int x, int y) { FormMouseDown(nullptr, b, x, y); };
   OnMouseMove = [this](int x, int y) { FormMouseMove(nullptr, x, y); };
-  OnKeyDown = [this](int key) { FormKeyDown(key); };
+  OnKeyDown = [this](int key, bool repeated) {
+    FormKeyDown(key);
+    PlayKeyDown(key, repeated);
+  };
+  OnKeyUp = [this](int key) { PlayKeyUp(key); };
   OnClose = [this] { FormClose(); };
   OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
   Timer1.OnTimer = [this] { Timer1Timer(); };
   Timer2.OnTimer = [this] { Timer2Timer(); };
+  KeyTimer.OnTimer = [this] { KeyTimerTimer(); };
 
   for (ui::Control* c : std::initializer_list<ui::Control*>{
            &ImgIta, &Label1, &LblStage, &LblImi, &LblSeikai, &LblHantei, &LblYomi, &LblMsg, &ImgHisan,

@@ -23,22 +23,24 @@ void TForm1::NoteMissedIdiom() {
   MissedIdioms.Note({CurJukugo, LblImi.Caption(), LblYomi.Caption()});
 }
 
-void TForm1::TellMissedIdiomsTrouble() {
-  for (const app::NotebookTrouble& t : MissedIdioms.TakeTroubles()) {
-    switch (t.What) {
-      case app::NotebookTrouble::Kind::NotWritten:
-        std::cerr << "jukugo-rakka: cannot write " << t.Path << ": " << t.Detail << "\n";
-        ShowWriteError(t.Path, t.Detail);
-        break;
-      case app::NotebookTrouble::Kind::Unreadable:
-        ShowKeptAside(t.Path, t.Detail);
-        break;
-      case app::NotebookTrouble::Kind::Misshapen:
-        Tell(u"「" + ui::Utf8ToUtf16Lossy(t.Path) + u"」には、読み取れない部分か、3行ずつの並びに合わない行があったため、\r「" +
-                        ui::Utf8ToUtf16Lossy(t.Detail) + u"」として残しました。");
-        break;
-    }
+void TForm1::TellNotebookTrouble(const app::NotebookTrouble& t) {
+  switch (t.What) {
+    case app::NotebookTrouble::Kind::NotWritten:
+      std::cerr << "jukugo-rakka: cannot write " << t.Path << ": " << t.Detail << "\n";
+      ShowWriteError(t.Path, t.Detail);
+      break;
+    case app::NotebookTrouble::Kind::Unreadable:
+      ShowKeptAside(t.Path, t.Detail);
+      break;
+    case app::NotebookTrouble::Kind::Misshapen:
+      Tell(u"「" + ui::Utf8ToUtf16Lossy(t.Path) + u"」には、読み取れない部分か、3行ずつの並びに合わない行があったため、\r「" +
+           ui::Utf8ToUtf16Lossy(t.Detail) + u"」として残しました。");
+      break;
   }
+}
+
+void TForm1::TellMissedIdiomsTrouble() {
+  for (const app::NotebookTrouble& t : MissedIdioms.TakeTroubles()) TellNotebookTrouble(t);
 }
 
 void TForm1::MissedIdiomsClick() {
@@ -49,13 +51,19 @@ void TForm1::MissedIdiomsClick() {
 }
 
 void TForm1::WriteMissedIdiomsAtClose() {
-  if (MissedIdioms.WriteWaitingNotes()) return;
+  if (MissedIdioms.WriteWaitingNotes()) {
+    // A notebook the last note kept aside is told before the game goes.
+    TellMissedIdiomsTrouble();
+    return;
+  }
   // Told whether or not a pause told it before: these notes end with the game.
   const std::size_t lost = MissedIdioms.WaitingCount();
   const std::string reason = MissedIdioms.LastFailure();
-  MissedIdioms.TakeTroubles();
   const std::string& path = MissedIdioms.Path();
   std::cerr << "jukugo-rakka: " << lost << " missed idioms could not be written to " << path << ": " << reason << "\n";
+  for (const app::NotebookTrouble& t : MissedIdioms.TakeTroubles()) {
+    if (t.What != app::NotebookTrouble::Kind::NotWritten) TellNotebookTrouble(t);
+  }
   Tell(u"まちがえた熟語" + ui::IntToStr(static_cast<int>(lost)) + u"件を「" + ui::Utf8ToUtf16Lossy(path) +
        u"」に書き込めませんでした。\r" + ui::Utf8ToUtf16Lossy(reason));
 }

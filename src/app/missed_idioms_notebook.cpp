@@ -108,11 +108,13 @@ void MissedIdiomsNotebook::Settle() {
 
 bool MissedIdiomsNotebook::Forget(std::u16string_view jukugo) {
   Settle();
+  told_.clear();  // the player asked for this change: what it cannot do is told again
   return Change([&](bank::MissedIdiomList& list) { bank::ForgetIdiom(list, jukugo); });
 }
 
 bool MissedIdiomsNotebook::ForgetAll() {
   Settle();
+  told_.clear();
   return Change([](bank::MissedIdiomList& list) { list.clear(); });
 }
 

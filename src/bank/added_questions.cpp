@@ -92,6 +92,13 @@ Walk WalkBytes(Source& source, std::uint64_t start, int unitBytes, std::uint64_t
     const std::uint64_t along = offset - start;
     offset += piece->size();
     if (ended) {
+      // Looked through within the same bound as text; past it, whatever follows counts as
+      // hidden text, never read.
+      text += piece->size();
+      if (text > maxBytes) {
+        *textAfterEnd = true;
+        return Walk::Done;
+      }
       if (HoldsText(*piece)) {
         *textAfterEnd = true;
         return Walk::Done;

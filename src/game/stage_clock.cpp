@@ -1,7 +1,5 @@
 // The stage clock: one tick a second, and when the 180 seconds are up the stage result:
 // game over below the target, stage clear at or above it, game clear after stage 3.
-#include <iostream>
-
 #include "app/data_files.h"
 #include "app/form1.h"
 
@@ -67,11 +65,7 @@ void TForm1::StageEnd() {
       // Only the best scores and "no game to resume" change in the image.
       SaveRec.HighScore = {HighScore[0], HighScore[1]};
       SaveRec.Stage = 0;
-      RecordWaiting = true;
-      if (!WriteWaitingRecord(kGameClearLockWaitSteps, false)) {
-        std::cerr << "jukugo-rakka: the best scores are not written yet; they are written "
-                     "at the next save or at the close\n";
-      }
+      WriteGameClearRecord();
     }
   }
   ImgClear.Visible = true;

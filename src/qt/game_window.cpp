@@ -30,6 +30,12 @@ int ToVirtualKey(const QKeyEvent& e) {
   switch (e.key()) {
     case Qt::Key_Escape: return ui::keys::Escape;
     case Qt::Key_Space: return ui::keys::Space;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return ui::keys::Enter;
+    case Qt::Key_Left: return ui::keys::Left;
+    case Qt::Key_Right: return ui::keys::Right;
+    case Qt::Key_Down: return ui::keys::Down;
+    case Qt::Key_Pause: return ui::keys::Pause;
     default: break;
   }
   int k = e.key();
@@ -217,6 +223,17 @@ void GameWindow::Centre() {
 }
 
 bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyRelease) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    auto* w = qobject_cast<QWidget*>(watched);
+    // Wherever the focus went meanwhile, a release ends a hold; a repeat is no release.
+    if (w && w->isWindow() && !key->isAutoRepeat()) {
+      if (int vk = ToVirtualKey(*key)) {
+        form_.KeyUp(vk);
+        Sync();
+      }
+    }
+  }
   if (event->type() == QEvent::KeyPress && QApplication::activeModalWidget() == nullptr) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (w && w->window() == this && !qobject_cast<QMenu*>(w)) {
@@ -224,7 +241,7 @@ bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
       // Alt opens the menu bar by its access keys; those stay the menu's.
       if (!(key->modifiers() & Qt::AltModifier)) {
         if (int vk = ToVirtualKey(*key)) {
-          form_.KeyDown(vk);
+          form_.KeyDown(vk, key->isAutoRepeat());
           Sync();
           return true;
         }
@@ -232,6 +249,13 @@ bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+void GameWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
+    for (int vk : {ui::keys::Left, ui::keys::Right, int{'A'}, int{'D'}}) form_.KeyUp(vk);
+  }
+  QMainWindow::changeEvent(event);
 }
 
 void GameWindow::closeEvent(QCloseEvent* event) {

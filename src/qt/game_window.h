@@ -74,6 +74,9 @@ class GameWindow final : public QMainWindow {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // A window that loses the keyboard never hears the release of a held key: every key
+  // counts as released then.
+  void changeEvent(QEvent* event) override;
 
  private:
   void BuildMenu();

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <utility>
@@ -28,9 +29,13 @@ TForm1* endingForm = nullptr;
 int signalPipe[2] = {-1, -1};
 
 extern "C" void PassSignalOn(int number) {
+  const int saved = errno;
   const unsigned char byte = static_cast<unsigned char>(number);
   [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
+  errno = saved;
 }
+
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // Qt ends the program with exit() when the display goes away: the note in flight, and
 // what waits, are written first (a write takes milliseconds).
@@ -54,7 +59,12 @@ void EndGracefullyOnSignals() {
   action.sa_handler = PassSignalOn;
   action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
-  for (int number : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(number, &action, nullptr);
+  for (int number : kEndingSignals) {
+    // A signal ignored from the start (nohup) stays ignored.
+    struct sigaction before {};
+    if (::sigaction(number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    ::sigaction(number, &action, nullptr);
+  }
 }
 
 // Clears endingForm before the form it names is destroyed.
@@ -64,7 +74,14 @@ struct EndingFormScope {
     static const bool registered = std::atexit(FinishWritesAtExit) == 0;
     (void)registered;
   }
-  ~EndingFormScope() { endingForm = nullptr; }
+  // After the window, a signal ends the program at once, as it would have.
+  ~EndingFormScope() {
+    endingForm = nullptr;
+    for (int number : kEndingSignals) {
+      struct sigaction now {};
+      if (::sigaction(number, nullptr, &now) == 0 && now.sa_handler == PassSignalOn) std::signal(number, SIG_DFL);
+    }
+  }
 };
 
 }  // namespace

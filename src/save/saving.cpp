@@ -3,7 +3,9 @@
 // torn file behind; a save holds the folder's save lock across its read-merge-write and
 // nothing else (never across a box), writes the added question in play before the
 // record, and never lowers a best score another game wrote.
+#include <algorithm>
 #include <iostream>
+#include <span>
 #include <utility>
 
 #include "app/data_files.h"
@@ -82,9 +84,11 @@ void TForm1::MergeBestScores(const std::optional<std::string>& onDisk) {
   SaveRec.HighScore = merged;
 }
 
-bool TForm1::ReplaceRecordFile() {
+bool TForm1::ReplaceRecordFile() { return ReplaceRecordFileWith(SaveRec); }
+
+bool TForm1::ReplaceRecordFileWith(const save::TSaveRec& rec) {
   const std::string path = UserFilePath(app::files::Record);
-  const auto image = save::PackSaveRec(SaveRec);
+  const auto image = save::PackSaveRec(rec);
   std::string error;
   if (RecordUnreadable) {
     // Its best scores and saved game may still be the player's; keep them aside.
@@ -103,13 +107,43 @@ bool TForm1::ReplaceRecordFile() {
   return true;
 }
 
+namespace {
+
+std::span<const std::uint8_t> BytesOf(const std::string& s) {
+  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+// The stamp of the record as it is on disk, or nothing when there is none.
+std::optional<std::string> StampOf(const std::optional<std::string>& onDisk) {
+  if (!onDisk) return std::nullopt;
+  return save::RecordStamp(BytesOf(*onDisk));
+}
+
+}  // namespace
+
+void TForm1::WriteGameClearRecord() {
+  // What the game clear writes, kept apart from SaveRec (which a later save fills with
+  // the game then in play), with the record it replaces.
+  GameClearWaiting = WaitingRecord{SaveRec, StampOf(RecordOnDisk())};
+  if (!WriteWaitingRecord(kGameClearLockWaitSteps, false)) {
+    std::cerr << "jukugo-rakka: the best scores are not written yet; they are written at the next save or at the "
+                 "close\n";
+  }
+}
+
 bool TForm1::WriteWaitingRecord(int waitSteps, bool tellBusy) {
-  if (!RecordWaiting) return true;
+  if (!GameClearWaiting) return true;
   const bool written = UnderSaveLock(waitSteps, tellBusy, [this] {
-    MergeBestScores(RecordOnDisk());
-    return ReplaceRecordFile();
+    const std::optional<std::string> onDisk = RecordOnDisk();
+    save::TSaveRec image = GameClearWaiting->Image;
+    // Another game has saved since the clear: its game stays, and only the best scores
+    // rise, as the clear written first and that save written after would have left them.
+    if (onDisk && StampOf(onDisk) != GameClearWaiting->Over) image = save::UnpackSaveRec(BytesOf(*onDisk));
+    if (onDisk) image.HighScore = save::MergeBestScores(GameClearWaiting->Image.HighScore, BytesOf(*onDisk));
+    for (int level = 0; level < 2; ++level) HighScore[level] = std::max(HighScore[level], image.HighScore[level]);
+    return ReplaceRecordFileWith(image);
   });
-  if (written) RecordWaiting = false;
+  if (written) GameClearWaiting.reset();
   return written;
 }
 
@@ -182,12 +216,13 @@ bool TForm1::SaveGame() {
     // game, whole.
     if (withQuestion && !WriteSavedQuestion(onDisk)) return false;
     if (!ReplaceRecordFile()) return false;
-    if (withQuestion) ForgetPreviousQuestion();
+    ForgetPreviousQuestion();
     return true;
   });
   if (!written) return false;
-  // The image holds the best scores of a game clear not yet written.
-  RecordWaiting = false;
+  // The image held the best scores of a game clear not yet written, and the record it
+  // would have replaced is gone.
+  GameClearWaiting.reset();
   Tell(u"保存しました。");
   JustSaved = true;
   return true;

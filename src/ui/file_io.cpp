@@ -298,9 +298,12 @@ std::string FailureReason(int errnum) {
       return "ほかのプログラムが使用中です";
     case ENOMEM:
       return "メモリが足りません";
-    default:
-      // Qt sets the player's locale at start-up, so glibc answers in their language.
-      return std::strerror(errnum);
+    default: {
+      // Qt sets the player's locale at start-up, so glibc answers in their language. The
+      // notebook's writer asks from its own thread: the reentrant form.
+      char buffer[256];
+      return strerror_r(errnum, buffer, sizeof buffer);
+    }
   }
 }
 
@@ -364,11 +367,12 @@ namespace {
 // A lock file's name taken by a link, a folder or a FIFO: the folder is locked instead.
 // Told once per name in a run.
 int OpenFolderAsLock(const std::string& path) {
-  static std::mutex toldLock;
-  static std::set<std::string> told;
+  // Never destroyed: a write at exit (the display gone) may still come here.
+  static auto* toldLock = new std::mutex;
+  static auto* told = new std::set<std::string>;
   {
-    std::lock_guard guard(toldLock);
-    if (told.insert(path).second) {
+    std::lock_guard guard(*toldLock);
+    if (told->insert(path).second) {
       std::cerr << "jukugo-rakka: " << path << " is not a regular file; the folder " << FolderOf(path)
                 << " is locked instead\n";
     }
@@ -381,6 +385,9 @@ int OpenFolderAsLock(const std::string& path) {
 FileLock FileLock::Take(const std::string& path, int waitSteps) {
   // Never through a link, never blocking on a FIFO someone put there.
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  // A lock file this player may only read (another user's, or made read-only) locks all
+  // the same: flock needs no write access.
+  if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   const bool notAFile = fd < 0 ? errno == ELOOP || errno == EISDIR || errno == ENXIO : false;
   struct stat st {};
   if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {

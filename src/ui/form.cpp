@@ -34,8 +34,12 @@ void Form::MouseUp(MouseButton button, int x, int y) {
   if (ControlAt(x, y) == pressed && pressed->OnClick) pressed->OnClick(pressed);
 }
 
-void Form::KeyDown(int key) {
-  if (OnKeyDown) OnKeyDown(key);
+void Form::KeyDown(int key, bool repeated) {
+  if (OnKeyDown) OnKeyDown(key, repeated);
+}
+
+void Form::KeyUp(int key) {
+  if (OnKeyUp) OnKeyUp(key);
 }
 
 }  // namespace ui

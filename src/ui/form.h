@@ -17,8 +17,14 @@ namespace ui {
 
 // Virtual key codes as the game's key handler sees them.
 namespace keys {
+inline constexpr int Enter = 0x0D;
+inline constexpr int Pause = 0x13;
 inline constexpr int Escape = 0x1B;
 inline constexpr int Space = 0x20;
+inline constexpr int Left = 0x25;
+inline constexpr int Right = 0x27;
+inline constexpr int Down = 0x28;
+// Letters are their capitals' codes: 'A', 'D', 'P'.
 }  // namespace keys
 
 enum class ImeMode { Normal, Disable };
@@ -36,8 +42,10 @@ class Form {
   void MouseMove(int x, int y);
   // Completes a press: a left release over the control that took the press clicks it.
   void MouseUp(MouseButton button, int x, int y);
-  // Every key goes to the window first (the game looks at all of them).
-  void KeyDown(int key);
+  // Every key goes to the window first (the game looks at all of them). `repeated`: the
+  // key is held and the keyboard repeats it.
+  void KeyDown(int key, bool repeated = false);
+  void KeyUp(int key);
   // The topmost visible control at a client point, or null.
   Control* ControlAt(int x, int y) const;
 
@@ -57,7 +65,8 @@ class Form {
 
   std::function<void(MouseButton button, int x, int y)> OnMouseDown;
   std::function<void(int x, int y)> OnMouseMove;
-  std::function<void(int key)> OnKeyDown;
+  std::function<void(int key, bool repeated)> OnKeyDown;
+  std::function<void(int key)> OnKeyUp;
   // Asked before the window closes; setting canClose to false keeps it open.
   std::function<void(bool& canClose)> OnCloseQuery;
   std::function<void()> OnClose;

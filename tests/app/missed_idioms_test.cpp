@@ -282,16 +282,20 @@ TEST(MissedIdioms, AFullDiskShowsTheUsualErrorNamingTheFileOnceTheGameWaitsAndTh
     // The waiting misses show in the window, while the disk is full and once there is room.
     const MissedIdiomList all = {s.Builtin(kKoko), s.Builtin(kIsshin), s.Builtin(kGaryou), s.Builtin(kIsseki)};
     MissedIdiomList shown;
-    s.F().ShowMissedIdiomsWindow = [&](app::MissedIdiomsWindow& w) { shown = w.Entries(); };
+    s.F().ShowMissedIdiomsWindow = [&](app::MissedIdiomsWindow& w) {
+      shown = w.Entries();
+      w.RememberedClick(0);
+    };
     s.F().MissedIdiomsItem.Click();
     EXPECT_EQ(shown, all) << "the notes that wait show with the file's";
-    EXPECT_EQ(s.fake.Boxes.size(), 1u);
+    ASSERT_EQ(s.fake.Boxes.size(), 2u) << "覚えた, asked for and failing, says so though the trouble was told";
+    s.F().ShowMissedIdiomsWindow = [&](app::MissedIdiomsWindow& w) { shown = w.Entries(); };
     rlimit room{RLIM_INFINITY, RLIM_INFINITY};
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &room), 0);
     s.F().MissedIdiomsItem.Click();
     EXPECT_EQ(shown, all);
     EXPECT_EQ(s.Notes(), all);
-    EXPECT_EQ(s.fake.Boxes.size(), 1u);
+    EXPECT_EQ(s.fake.Boxes.size(), 2u);
   });
 }
 
@@ -318,6 +322,16 @@ TEST(MissedIdioms, NotesThatCannotBeWrittenAreToldAtTheCloseAndOnStandardError) 
   });
 }
 
+TEST(MissedIdioms, ANotebookKeptAsideIsToldAtTheCloseWhenNoPauseCameFirst) {
+  Notebook s;
+  s.folder.Write("data/まちがえた熟語.txt", "not a notebook\n" + std::string(1, '\0') + "text after a NUL\n");
+  s.Answer(kIsseki, Verdict::Crash);
+  s.Press(MouseButton::Left);  // the next question: no pause
+  s.fake.Answers = {ModalResult::No};
+  EXPECT_TRUE(s.F().QueryClose());
+  EXPECT_TRUE(s.SaidSomething(s.NotebookPath() + ".unreadable"));
+}
+
 TEST(MissedIdioms, TwoGamesOnOneFolderMissingAtTheSameMomentKeepBothNotes) {
   Notebook a;
   ui::FakePlatform otherPlatform;
@@ -333,6 +347,9 @@ TEST(MissedIdioms, TwoGamesOnOneFolderMissingAtTheSameMomentKeepBothNotes) {
   std::condition_variable changed;
   int writes = 0;
   bool bWroteInside = false;
+  struct Unwatch {
+    ~Unwatch() { ui::WatchWritesForTesting({}); }
+  } unwatch;
   ui::WatchWritesForTesting([&](const std::string&, const std::string&) {
     std::unique_lock lock(m);
     if (++writes > 1) {
@@ -347,7 +364,6 @@ TEST(MissedIdioms, TwoGamesOnOneFolderMissingAtTheSameMomentKeepBothNotes) {
   a.Answer(kIsseki, Verdict::Crash);
   a.Written();
   b.MissedIdioms.Settle();
-  ui::WatchWritesForTesting({});
   EXPECT_FALSE(bWroteInside) << "b waited for a's write to end";
   EXPECT_EQ(a.Notes(), (MissedIdiomList{bMissed, a.Builtin(kIsseki)})) << "both notes are in the file";
 }

@@ -579,11 +579,12 @@ TEST(SaveLock, CoversEveryWriteOfTheSavedGameAndTheNotebookAndNoBox) {
 
 TEST(SaveLock, ASaveWaitsForAnotherGameThatReleasesTheLockSoon) {
   Saving s;
+  const std::string lock = LockPath(s);
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
   const pid_t other = fork();
   if (other == 0) {
-    const int fd = open(LockPath(s).c_str(), O_RDWR | O_CREAT, 0644);
+    const int fd = open(lock.c_str(), O_RDWR | O_CREAT, 0644);
     if (flock(fd, LOCK_EX) != 0) _exit(1);
     const char held = 1;
     if (write(ready[1], &held, 1) != 1) _exit(1);
@@ -593,6 +594,7 @@ TEST(SaveLock, ASaveWaitsForAnotherGameThatReleasesTheLockSoon) {
     nanosleep(&pause, nullptr);
     _exit(0);  // the lock goes with the process
   }
+  close(ready[1]);  // a child that fails closes the pipe: the read below ends
   char held = 0;
   ASSERT_EQ(read(ready[0], &held, 1), 1) << "the other game holds the lock";
   s.fake.Answers = {ModalResult::Yes};
@@ -602,7 +604,6 @@ TEST(SaveLock, ASaveWaitsForAnotherGameThatReleasesTheLockSoon) {
   EXPECT_TRUE(s.Said(u"保存しました。")) << "the save waited its turn";
   EXPECT_EQ(RecordOf(s.RecordPath()).QNo, 118);
   close(ready[0]);
-  close(ready[1]);
 }
 
 TEST(SaveLock, AGameClearThatFindsTheLockBusyKeepsTheBestScoreForTheNextSaveOrTheClose) {
@@ -640,6 +641,71 @@ TEST(SaveLock, AGameClearThatFindsTheLockBusyKeepsTheBestScoreForTheNextSaveOrTh
     EXPECT_EQ(rec.HighScore[0], 5000) << r.what << ": the best score is not lost";
     EXPECT_EQ(rec.Stage, r.stage) << r.what;
   }
+}
+
+TEST(SaveLock, AKeptGameClearRecordNeverReplacesALaterSaveOrAGameThePlayerDeclined) {
+  {
+    SCOPED_TRACE("another game saves its game after the clear");
+    Saving a;
+    SecondGame b(a);
+    const int held = open(LockPath(a).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    ClearTheGame(a, 5000);
+    close(held);
+    b.Save();
+    ASSERT_EQ(RecordOf(a.RecordPath()).Stage, 1);
+    EXPECT_TRUE(a.Close());
+    const auto rec = RecordOf(a.RecordPath());
+    EXPECT_EQ(rec.HighScore[0], 5000) << "the best score is raised";
+    EXPECT_EQ(rec.Stage, 1) << "and the other game's saved game stays";
+    EXPECT_EQ(rec.QNo, 118);
+  }
+  {
+    SCOPED_TRACE("a save that fails, then No at the close");
+    Saving s;
+    s.fake.Answers = {ModalResult::Yes};
+    s.F().Save1Click();
+    const int held = open(LockPath(s).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    ClearTheGame(s, 5000);
+    s.Press(MouseButton::Middle);
+    s.ScriptQuestion(3, 3);
+    s.Press(MouseButton::Left);
+    s.F().Score[0] = 777;
+    s.fake.Boxes.clear();
+    s.fake.Answers = {ModalResult::Yes};
+    s.F().Save1Click();  // the other game holds the lock the 3 s a save waits
+    ASSERT_FALSE(s.Said(u"保存しました。"));
+    close(held);
+    s.fake.Answers = {ModalResult::No};
+    EXPECT_TRUE(s.Close());
+    const auto rec = RecordOf(s.RecordPath());
+    EXPECT_EQ(rec.HighScore[0], 5000);
+    EXPECT_EQ(rec.Stage, 0) << "the game clear's record";
+    EXPECT_NE(rec.Points, 777) << "never the game the player declined to save";
+  }
+}
+
+TEST(SaveLock, ALockFileThePlayerMayOnlyReadLocksAllTheSame) {
+  testing_support::InChild([] {
+    Saving s;
+    const std::string lock = LockPath(s);
+    close(open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));  // another user's, before
+    chmod((s.folder.Path() / "data").c_str(), 0777);
+    testing_support::BecomeUnprivileged(s.folder.Path().string());
+    ASSERT_LT(open(lock.c_str(), O_RDWR | O_CLOEXEC), 0) << "not writable for this player";
+    int unlocked = 0;
+    ui::WatchWritesForTesting([&](const std::string&, const std::string&) {
+      const int fd = open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+      if (flock(fd, LOCK_EX | LOCK_NB) == 0) ++unlocked;
+      close(fd);
+    });
+    s.fake.Answers = {ModalResult::Yes};
+    s.F().Save1Click();
+    ui::WatchWritesForTesting({});
+    EXPECT_TRUE(s.Said(u"保存しました。"));
+    EXPECT_EQ(unlocked, 0) << "the save held the lock";
+  });
 }
 
 TEST(SaveLock, AtTheGameClearTheBestScoreLabelKeepsItsValueUntilTheNextQuestion) {
@@ -694,7 +760,6 @@ TEST(SaveLock, ALockNameTakenByALinkAFolderOrAFifoLocksTheFolderAndSaysSoOnce) {
     EXPECT_EQ(told.find("is not a regular file"), told.rfind("is not a regular file")) << r.what << told;
     EXPECT_NE(told.find("is not a regular file"), std::string::npos) << r.what << told;
   }
-  std::filesystem::remove("/tmp/elsewhere-lock");
 }
 
 TEST(SavedQuestion, TheKeptQuestionGoesOnceItsRecordHasBeenReplaced) {
