@@ -131,6 +131,15 @@ TForm1::TForm1(ui::Platform& platform)
   AddMenu(A1);
   AddMenu(Help1);
 
+  // A screen reader reads the question and its verdict by these names, the captions as
+  // their values.
+  LblSeikai.AccessibleName = u"正解の熟語";
+  LblYomi.AccessibleName = u"読み";
+  LblImi.AccessibleName = u"意味";
+  LblHantei.AccessibleName = u"判定";
+  LblScore.AccessibleName = u"得点";
+  LblTimeCount.AccessibleName = u"残り時間";
+
   AddTimer(Timer1);
   AddTimer(Timer2);
   AddTimer(KeyTimer);

@@ -1,5 +1,7 @@
 #include "qt/game_window.h"
 
+#include "qt/accessible_labels.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -57,6 +59,39 @@ FormView::FormView(ui::Form& form, std::function<void()> afterEvent, QWidget* pa
 void FormView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   painter_.Paint(p, form_);
+  if (focused_ && focused_->Visible) {
+    p.setPen(QPen(Qt::white, 1, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(focused_->Left - 2, focused_->Top - 1, focused_->Width + 3, focused_->Height + 1);
+  }
+}
+
+bool FormView::focusNextPrevChild(bool next) {
+  std::vector<ui::Control*> clickable;
+  for (ui::Control* c : form_.Controls()) {
+    if (c->OnClick && c->Visible) clickable.push_back(c);
+  }
+  if (clickable.empty()) return QWidget::focusNextPrevChild(next);
+  auto at = std::find(clickable.begin(), clickable.end(), focused_);
+  if (at == clickable.end()) {
+    focused_ = next ? clickable.front() : clickable.back();
+  } else if (next) {
+    focused_ = std::next(at) == clickable.end() ? clickable.front() : *std::next(at);
+  } else {
+    focused_ = at == clickable.begin() ? clickable.back() : *std::prev(at);
+  }
+  update();
+  return true;
+}
+
+void FormView::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if (focused_ && focused_->Visible && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+    focused_->OnClick(focused_);
+    afterEvent_();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 FormView::Snapshot FormView::Take(const ui::Control& c) const {
@@ -81,9 +116,14 @@ void FormView::RefreshChanged() {
     painted_.assign(controls.size(), Snapshot{});
     update();
   }
+  int named = 0;  // the index among the labels a screen reader is offered
   for (std::size_t i = 0; i < controls.size(); ++i) {
     Snapshot now = Take(*controls[i]);
     const Snapshot& before = painted_[i];
+    if (!controls[i]->AccessibleName.empty() && controls[i]->GetKind() == ui::Control::Kind::Label) {
+      if (now.content != before.content || now.visible != before.visible) NotifyLabelChanged(this, named);
+      ++named;
+    }
     if (now == before || (!now.visible && !before.visible)) {
       painted_[i] = now;
       continue;

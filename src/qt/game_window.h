@@ -20,11 +20,17 @@ namespace qtfront {
 class FormView final : public QWidget {
  public:
   FormView(ui::Form& form, std::function<void()> afterEvent, QWidget* parent);
-  // Schedules a repaint of just the places whose controls changed since the last call.
+  // Schedules a repaint of just the places whose controls changed since the last call,
+  // and tells a screen reader of a named label whose caption changed.
   void RefreshChanged();
+  const ui::Form& Form() const { return form_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // Tab and Shift+Tab go round the controls that take a click (the About window's link),
+  // framed once reached; Enter or Space clicks the one reached.
+  bool focusNextPrevChild(bool next) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -40,6 +46,7 @@ class FormView final : public QWidget {
   Snapshot Take(const ui::Control& c) const;
 
   ui::Form& form_;
+  ui::Control* focused_ = nullptr;  // reached by Tab; none until the keyboard is used
   std::function<void()> afterEvent_;
   FormPainter painter_;
   std::vector<Snapshot> painted_;

@@ -15,6 +15,7 @@
 
 #include "app/data_files.h"
 #include "app/form1.h"
+#include "qt/accessible_labels.h"
 #include "qt/form_painter.h"
 #include "qt/game_window.h"
 #include "qt/missed_idioms_dialog.h"
@@ -94,6 +95,7 @@ int RunGame(QtPlatform& platform) {
   platform.SetTitle(QStringLiteral("熟語落下"));
   QGuiApplication::setDesktopFileName(QString::fromUtf8(app::kAppId.data(), static_cast<qsizetype>(app::kAppId.size())));
 
+  InstallAccessibleLabels();
   TForm1 form(platform);
   const EndingFormScope ending(form);
   EndGracefullyOnSignals();

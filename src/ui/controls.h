@@ -47,6 +47,8 @@ class Control {
   MouseMoveHandler OnMouseMove;
   // A left press and release over the same control.
   std::function<void(Control* sender)> OnClick;
+  // What a screen reader calls the control ("意味"); empty: it is not offered to one.
+  std::u16string AccessibleName;
 };
 
 class Image final : public Control {

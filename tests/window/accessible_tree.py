@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Prints what a screen reader finds in the windows of a running program: one line for
-each object, tab-separated: its depth, role, name and box on the screen (x, y, width,
-height). Run it with the system's Python, which has the AT-SPI bindings, on the session
+each object, tab-separated: its depth, role, name, box on the screen (x, y, width,
+height) and description. Run it with the system's Python, which has the AT-SPI bindings, on the session
 bus that the program was started on.
 
 With --press NAME it instead carries out the first action (a click, for a menu item or
@@ -22,8 +22,9 @@ from gi.repository import Atspi  # noqa: E402
 def walk(node, depth, lines):
     box = node.get_extents(Atspi.CoordType.SCREEN)
     name = (node.get_name() or "").replace("\t", " ").replace("\n", " ")
-    lines.append("%d\t%s\t%s\t%d\t%d\t%d\t%d" % (depth, node.get_role_name(), name, box.x, box.y, box.width,
-                                                box.height))
+    description = (node.get_description() or "").replace("\t", " ").replace("\n", " ")
+    lines.append("%d\t%s\t%s\t%d\t%d\t%d\t%d\t%s" % (depth, node.get_role_name(), name, box.x, box.y, box.width,
+                                                    box.height, description))
     for i in range(node.get_child_count()):
         child = node.get_child_at_index(i)
         if child is not None:

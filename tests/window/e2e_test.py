@@ -388,6 +388,72 @@ def scenario_an_abrupt_end_finishes_the_note_in_flight(build):
         shutil.rmtree(folder)
 
 
+def scenario_keyboard_alone(build):
+    """A whole question without the mouse: Enter starts it, → moves the board while held,
+    the verdict's meaning reaches a screen reader, P pauses the stage clock and Enter goes
+    on; the About window opens its link with Tab and Enter and closes with Esc."""
+    folder = program_folder(build.game, "一期一会\r\n一生に一度だけの機会\r\nいちごいちえ\r\n", exe=build.twin)
+    opener_dir = tempfile.mkdtemp(prefix="jukugo-opener-")
+    opened = os.path.join(opener_dir, "opened")
+    with open(os.path.join(opener_dir, "xdg-open"), "w") as f:
+        f.write("#!/bin/sh\necho \"$1\" > '%s'\n" % opened)
+    os.chmod(os.path.join(opener_dir, "xdg-open"), 0o755)
+    with accessibility_bus():
+        path = os.environ["PATH"]
+        os.environ["PATH"] = opener_dir + ":" + path
+        try:
+            game = Game(folder, build.out)
+        finally:
+            os.environ["PATH"] = path
+        with game:
+            keyboard_alone(game, opened)
+    shutil.rmtree(folder)
+    shutil.rmtree(opener_dir)
+
+
+def keyboard_alone(game, opened):
+    """The keyboard scenario's play, in its game."""
+    title_screen(game)
+    run("xdotool", "windowfocus", "--sync", game.wid, check=False)
+    game.key("Return")
+    wait_for("a block at the top", lambda: falling_block(game.screen()))
+    before = board_left(game.screen())
+    run("xdotool", "keydown", "Right")
+    try:
+        wait_for("the board to move right", lambda: (board_left(game.screen()) or 0) > before + 40, timeout=5)
+    finally:
+        run("xdotool", "keyup", "Right")
+    def read(name):
+        for a in accessible():
+            if a.name == name:
+                return a.description
+        return None
+    # The question's end, as a screen reader hears it: the idiom with its meaning.
+    wait_for("the idiom as a screen reader reads it", lambda: read("正解の熟語") == "一期一会", timeout=30)
+    expect(read("意味") == "一生に一度だけの機会", "the meaning reads %r" % read("意味"))
+
+    game.key("p")  # the pause: the stage clock stands
+    wait_for("the menu to come back", lambda: game.menu_enabled(78, 150))
+    paused = read("残り時間")
+    time.sleep(1.2)  # more than a second of the clock, which must not tick
+    expect(read("残り時間") == paused, "the clock ran on through the pause: %r, then %r" % (paused, read("残り時間")))
+    game.key("Return")
+    wait_for("the next question", lambda: falling_block(game.screen()))
+    wait_for("the clock to run again", lambda: read("残り時間") != paused, timeout=5)
+    wait_for("its end", lambda: read("正解の熟語") not in ("", "一期一会", None), timeout=30)
+
+    game.key("p")
+    wait_for("the menu to come back", lambda: game.menu_enabled(78, 150))
+    about = game.choose(["alt+h", "v"], lambda: game.box("バージョン情報"))
+    run("xdotool", "windowfocus", "--sync", about, check=False)
+    game.key("Tab")
+    game.key("Return")  # the link, reached by Tab, is opened
+    wait_for("the web address handed to the opener", lambda: os.path.exists(opened))
+    game.key("Escape")
+    wait_for("the About window to close", lambda: game.box("バージョン情報") is None)
+    expect(not game.exited(), "Esc closed the game with the About window")
+
+
 def main(argv):
     build = Build(*argv[1:4])
     return run_scenarios(build.out, (scenario_play_save_resume, scenario_added_question, scenario_size_limit,
@@ -395,7 +461,8 @@ def main(argv):
                                      scenario_close_request_waits_for_the_save_question,
                                      scenario_a_late_cannot_open_notice_waits_for_the_pause,
                                      scenario_missed_idiom_notebook,
-                                     scenario_an_abrupt_end_finishes_the_note_in_flight), build)
+                                     scenario_an_abrupt_end_finishes_the_note_in_flight,
+                                     scenario_keyboard_alone), build)
 
 
 if __name__ == "__main__":

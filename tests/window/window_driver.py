@@ -198,7 +198,7 @@ def accessibility_bus():
                 os.environ[name] = value
 
 
-Accessible = collections.namedtuple("Accessible", "depth role name x y width height")
+Accessible = collections.namedtuple("Accessible", "depth role name x y width height description")
 
 
 ACCESSIBLE_TREE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "accessible_tree.py")
@@ -208,8 +208,8 @@ def accessible(program="jukugo-rakka"):
     """Every object a screen reader finds in the program's windows, as Accessible tuples."""
     found = []
     for line in run("/usr/bin/python3", ACCESSIBLE_TREE, program, check=False).splitlines():
-        depth, role, name, x, y, w, h = line.split("\t")
-        found.append(Accessible(int(depth), role, name, int(x), int(y), int(w), int(h)))
+        depth, role, name, x, y, w, h, description = line.split("\t")
+        found.append(Accessible(int(depth), role, name, int(x), int(y), int(w), int(h), description))
     return found
 
 
