@@ -16,16 +16,15 @@
 
 namespace {
 constexpr char16_t kSaveQuestion[] = u"ゲームを保存しますか？\r以前のデータは破棄されます。";
-constexpr char kLockBusy[] = "ほかのゲームが同じフォルダに保存しているところです";
 }  // namespace
 
 void TForm1::ShowWriteError(const std::string& path, const std::string& reason) {
-  Tell(u"「" + ui::Utf8ToUtf16Lossy(path) + u"」に保存できませんでした。\r" + ui::Utf8ToUtf16Lossy(reason));
+  Tell(u"「" + ui::Utf8ToUtf16Lossy(path) + u"」に保存できませんでした。\r" + ui::Utf8ToUtf16Lossy(reason) + u"。");
 }
 
 void TForm1::ShowKeptAside(const std::string& path, const std::string& keptAs) {
-  Tell(u"「" + ui::Utf8ToUtf16Lossy(path) + u"」を読み込めなかったため、\r「" + ui::Utf8ToUtf16Lossy(keptAs) +
-       u"」として残しました。");
+  Tell(u"「" + ui::Utf8ToUtf16Lossy(path) + u"」を読み込めなかったため、上書きせずに\r「" +
+       ui::Utf8ToUtf16Lossy(keptAs) + u"」という名前に変えて残しました。");
 }
 
 void TForm1::Tell(std::u16string text) {
@@ -53,7 +52,7 @@ bool TForm1::UnderSaveLock(int waitSteps, bool tellBusy, const std::function<boo
   {
     const ui::FileLock lock = ui::FileLock::Take(UserFilePath(app::files::SaveLock), waitSteps);
     if (lock.GetState() == ui::FileLock::State::Busy) {
-      if (tellBusy) ShowWriteError(record, kLockBusy);
+      if (tellBusy) ShowWriteError(record, std::string(ui::FileLock::kBusyReason));
       return false;
     }
     // A folder where no lock can be made is one where nothing can be written: the writes

@@ -188,8 +188,8 @@ TEST(MissedIdioms, ANotebookThatCannotBeReadWholeIsKeptAsItIsUnderANameOfItsOwn)
       {"a blank line that shifts the groups", {}, text.substr(0, second) + "\n" + text.substr(second),
        "並びに合わない", {two[0]}},
       {"a NUL byte before a group", {}, text.substr(0, second) + std::string(1, '\0') + text.substr(second),
-       "読み取れない部分", {two[0]}},
-      {"UTF-16 without a byte-order mark", {}, utf16, "読み取れない部分", {}},
+       "読み込めない部分", {two[0]}},
+      {"UTF-16 without a byte-order mark", {}, utf16, "読み込めない部分", {}},
       {"larger than any notebook the game writes", {},
        [&] {
          std::string big = text;
@@ -312,7 +312,7 @@ TEST(MissedIdioms, NotesThatCannotBeWrittenAreToldAtTheCloseAndOnStandardError) 
     const std::string told = testing::internal::GetCapturedStderr();
     ASSERT_GE(s.fake.Boxes.size(), 3u);
     EXPECT_EQ(s.fake.Boxes[1].Text, u"保存しました。");
-    EXPECT_TRUE(s.SaidSomething("まちがえた熟語1件を「" + s.NotebookPath() + "」に書き込めませんでした。"));
+    EXPECT_TRUE(s.SaidSomething("まちがえた熟語1語を「" + s.NotebookPath() + "」に書き込めませんでした。"));
     EXPECT_NE(told.find("1 missed idioms could not be written to " + s.NotebookPath()), std::string::npos) << told;
     EXPECT_FALSE(ui::PathExists(s.NotebookPath()));
   });
