@@ -85,7 +85,7 @@ std::optional<ui::Picture> QtPlatform::LoadPicture(const std::string& path) {
   return ui::DecodePicture(AsBytes(*bytes));
 }
 
-ui::ModalResult QtPlatform::MessageDlg(std::u16string_view text, ui::MsgButtons buttons) {
+ui::ModalResult QtPlatform::MessageDlg(std::u16string_view text, ui::MsgButtons buttons, ui::MsgDefault initial) {
   if (beforeModal_) beforeModal_();
   QMessageBox box(QMessageBox::Question, QStringLiteral("確認"), ToQString(text).replace(QChar(QChar::LineSeparator), u'\n'),
                   QMessageBox::NoButton, BoxOwner(window_));
@@ -95,7 +95,7 @@ ui::ModalResult QtPlatform::MessageDlg(std::u16string_view text, ui::MsgButtons 
   if (buttons == ui::MsgButtons::YesNoCancel) {
     cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
   }
-  box.setDefaultButton(yes);
+  box.setDefaultButton(initial == ui::MsgDefault::No ? no : yes);
   box.setEscapeButton(cancel ? cancel : no);
   box.exec();
   QAbstractButton* clicked = box.clickedButton();

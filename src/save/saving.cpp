@@ -200,7 +200,7 @@ void TForm1::Save1Click() {
     if (TitleMode) Timer1.SetEnabled(true);
     return;
   }
-  if (Env.MessageDlg(kSaveQuestion, ui::MsgButtons::YesNoCancel) == ui::ModalResult::Yes) SaveGame();
+  if (Env.MessageDlg(kSaveQuestion, ui::MsgButtons::YesNoCancel, ui::MsgDefault::Yes) == ui::ModalResult::Yes) SaveGame();
   // Between questions neither timer comes back: the stage clock stands until the player
   // pauses and starts again.
   if (QuestionActive) {
@@ -214,7 +214,7 @@ void TForm1::FormCloseQuery(bool& CanClose) {
   Timer1.SetEnabled(false);
   Timer2.SetEnabled(false);
   if (TitleMode || AllCleared || JustSaved || ImgRogo.Visible) return;
-  const ui::ModalResult answer = Env.MessageDlg(kSaveQuestion, ui::MsgButtons::YesNoCancel);
+  const ui::ModalResult answer = Env.MessageDlg(kSaveQuestion, ui::MsgButtons::YesNoCancel, ui::MsgDefault::Yes);
   if (answer == ui::ModalResult::No) return;
   // Yes closes after the save; a save that failed keeps the window open, as Cancel does.
   if (answer == ui::ModalResult::Yes && SaveGame()) return;

@@ -501,8 +501,10 @@ TEST(MissedIdiomsWindow, ShowsTheNotebookAndItsButtonsChangeTheFile) {
   };
   act = [&](app::MissedIdiomsWindow& w) {
     EXPECT_EQ(w.Entries(), (MissedIdiomList{s.Builtin(kIsshin), s.Builtin(kGaryou), s.Builtin(kIsseki)}));
+    EXPECT_EQ(w.CountLine(), u"書きとめた熟語：3語");
     w.RememberedClick(1);
     EXPECT_EQ(w.Entries(), (MissedIdiomList{s.Builtin(kIsshin), s.Builtin(kIsseki)})) << "the list follows";
+    EXPECT_EQ(w.CountLine(), u"書きとめた熟語：2語") << "and so does its count";
     w.RememberedClick(7);  // past the end: nothing
   };
   f.MissedIdiomsItem.Click();
@@ -515,13 +517,18 @@ TEST(MissedIdiomsWindow, ShowsTheNotebookAndItsButtonsChangeTheFile) {
     s.fake.Answers = {ModalResult::Yes};
     w.ClearClick();
     EXPECT_TRUE(w.Entries().empty());
-    EXPECT_EQ(w.EmptyLine(), u"まちがえた熟語はまだありません。");
+    EXPECT_EQ(w.CountLine(), u"書きとめた熟語：0語");
+    EXPECT_EQ(w.EmptyLine(), u"まちがえた熟語はまだありません。\r\r"
+                             u"落ちてきた豆腐がほかの豆腐にぶつかったとき、板から落ちたとき、\r"
+                             u"順番のちがう位置に乗ったときに、その熟語がここに書きとめられます。")
+        << "how idioms get there";
     w.ClearClick();  // nothing left to ask about
   };
   f.MissedIdiomsItem.Click();
   ASSERT_EQ(s.fake.Boxes.size(), 2u);
-  EXPECT_EQ(s.fake.Boxes[0].Text, u"まちがえた熟語をすべて消しますか？");
+  EXPECT_EQ(s.fake.Boxes[0].Text, u"まちがえた熟語2語をすべて消しますか？\r消した熟語は元に戻せません。");
   EXPECT_TRUE(s.fake.Boxes[0].IsQuestion);
+  EXPECT_TRUE(s.fake.Boxes[0].NoIsDefault) << "Return keeps them";
   EXPECT_TRUE(s.Notes().empty());
   EXPECT_TRUE(ui::FileExists(s.NotebookPath())) << "an empty notebook, not a deleted file";
   EXPECT_FALSE(f.Timer1.Enabled() || f.Timer2.Enabled()) << "the pause goes on";

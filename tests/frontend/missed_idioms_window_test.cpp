@@ -88,14 +88,57 @@ void WhenOpen(std::function<void(Window&)> act) {
   poll->start(10);
 }
 
-// The box over the notebook's window, answered with the button captioned `answer`.
-void AnswerTheBox(const QString& answer, QString* text) {
-  WhenOpen<QMessageBox>([answer, text](QMessageBox& box) {
+// The box over the notebook's window, answered with the button captioned `answer`; its
+// text and the caption of the button Return would press are kept.
+void AnswerTheBox(const QString& answer, QString* text, QString* returnPresses = nullptr) {
+  WhenOpen<QMessageBox>([answer, text, returnPresses](QMessageBox& box) {
     *text = box.text();
+    if (returnPresses && box.defaultButton()) *returnPresses = box.defaultButton()->text();
     for (QAbstractButton* b : box.buttons()) {
       if (b->text() == answer) b->click();
     }
   });
+}
+
+// What the window says of what it holds, at whatever ratio the screen has: the count
+// above the list, the question before すべて消す with いいえ for Return, and the empty
+// notebook saying how idioms get there, each shown whole.
+void ExpectTheWindowSaysWhatItHoldsAndDoes() {
+  Game g;
+  g.Write(kThree);
+  app::MissedIdiomsWindow model(g.form.MissedIdioms, g.platform, {});
+  qtfront::MissedIdiomsDialog d(model, &g.window);
+  d.show();
+  QApplication::processEvents();
+  auto shownWhole = [](const QLabel* label) {
+    return label->isVisible() && (label->wordWrap() ? label->heightForWidth(label->width()) <= label->height()
+                                                    : label->sizeHint().width() <= label->width());
+  };
+  EXPECT_EQ(d.CountLabel()->text(), QStringLiteral("書きとめた熟語：3語"));
+  EXPECT_TRUE(shownWhole(d.CountLabel()));
+  EXPECT_LT(d.CountLabel()->geometry().bottom(), d.List()->mapTo(&d, QPoint()).y()) << "above the list";
+  EXPECT_LT(d.FileLabel()->geometry().bottom(), d.List()->mapTo(&d, QPoint()).y()) << "the file line too";
+  EXPECT_EQ(d.RememberedButton()->toolTip(), QStringLiteral("選んだ熟語を、覚えたものとして一覧から消します（Deleteキー）"));
+  EXPECT_EQ(d.ClearButton()->toolTip(), QStringLiteral("一覧の熟語をすべて消します"));
+
+  QString asked, returnPresses;
+  AnswerTheBox(QStringLiteral("いいえ"), &asked, &returnPresses);
+  d.ClearButton()->click();
+  EXPECT_EQ(asked, QStringLiteral("まちがえた熟語3語をすべて消しますか？\n消した熟語は元に戻せません。"));
+  EXPECT_EQ(returnPresses, QStringLiteral("いいえ"));
+  EXPECT_EQ(g.Notes(), kThree);
+
+  AnswerTheBox(QStringLiteral("はい"), &asked);
+  d.ClearButton()->click();
+  EXPECT_TRUE(g.Notes().empty());
+  QApplication::processEvents();
+  EXPECT_FALSE(d.List()->isVisible());
+  EXPECT_FALSE(d.RememberedButton()->isEnabled() || d.ClearButton()->isEnabled());
+  EXPECT_EQ(d.CountLabel()->text(), QStringLiteral("書きとめた熟語：0語"));
+  EXPECT_TRUE(d.EmptyLabel()->text().startsWith(QStringLiteral("まちがえた熟語はまだありません。\n")));
+  EXPECT_TRUE(d.EmptyLabel()->text().contains(QStringLiteral("その熟語がここに書きとめられます。")))
+      << "how idioms get there";
+  EXPECT_TRUE(shownWhole(d.EmptyLabel()));
 }
 
 // The box around the pixels of the idiom's white ink: bluish-white blends of the idiom's
@@ -222,7 +265,7 @@ TEST(NotebookWindow, OpensFromTheMenuOverTheMainWindowAndShowsEachIdiomLargeWith
       << "the game's Japanese face on this machine";
 }
 
-TEST(NotebookWindow, RememberedTakesTheChosenIdiomOutAndClearAllAsksFirst) {
+TEST(NotebookWindow, RememberedTakesTheChosenIdiomOutAndEscCloses) {
   Game g;
   g.Write(kThree);
   bool looked = false;
@@ -234,20 +277,7 @@ TEST(NotebookWindow, RememberedTakesTheChosenIdiomOutAndClearAllAsksFirst) {
     ASSERT_EQ(d.List()->count(), 2);
     EXPECT_EQ(d.List()->currentRow(), 1) << "the next entry is chosen";
     EXPECT_TRUE(d.List()->item(1)->text().startsWith(QStringLiteral("温故知新")));
-
-    QString asked;
-    AnswerTheBox(QStringLiteral("いいえ"), &asked);
-    d.ClearButton()->click();
-    EXPECT_EQ(asked, QStringLiteral("まちがえた熟語をすべて消しますか？"));
-    EXPECT_EQ(g.Notes().size(), 2u);
-
-    AnswerTheBox(QStringLiteral("はい"), &asked);
-    d.ClearButton()->click();
-    EXPECT_TRUE(g.Notes().empty());
-    EXPECT_FALSE(d.List()->isVisible());
-    EXPECT_TRUE(d.EmptyLabel()->isVisible());
-    EXPECT_EQ(d.EmptyLabel()->text(), QStringLiteral("まちがえた熟語はまだありません。"));
-    EXPECT_FALSE(d.RememberedButton()->isEnabled() || d.ClearButton()->isEnabled());
+    EXPECT_EQ(d.CountLabel()->text(), QStringLiteral("書きとめた熟語：2語"));
 
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&d, &esc);
@@ -306,14 +336,8 @@ TEST(NotebookWindow, ReturnPressesTheFocusedButtonDeleteInTheListForgetsTheChose
   }
 }
 
-TEST(NotebookWindow, AnEmptyNotebookSaysSoInOneLine) {
-  Game g;
-  app::MissedIdiomsWindow model(g.form.MissedIdioms, g.platform, {});
-  qtfront::MissedIdiomsDialog d(model, &g.window);
-  d.show();
-  EXPECT_FALSE(d.List()->isVisible());
-  EXPECT_EQ(d.EmptyLabel()->text(), QStringLiteral("まちがえた熟語はまだありません。"));
-  EXPECT_LE(d.EmptyLabel()->fontMetrics().boundingRect(d.EmptyLabel()->text()).width(), d.EmptyLabel()->width());
+TEST(NotebookWindow, SaysHowManyItHoldsAsksBeforeClearingWithNoForReturnAndSaysHowIdiomsGetThere) {
+  ExpectTheWindowSaysWhatItHoldsAndDoes();
 }
 
 TEST(NotebookWindow, FitsTheScreenAndALongNotebookScrolls) {
@@ -352,6 +376,11 @@ TEST(NotebookWindow, FitsTheScreenAndALongNotebookScrolls) {
 }
 
 // Run only on a screen scaled by two (the frontend_scale_two entry sets QT_SCALE_FACTOR=2).
+TEST(HighDpi, TheNotebookWindowSaysAsMuchOnAScreenScaledByTwo) {
+  ASSERT_EQ(qApp->devicePixelRatio(), 2.0) << "run only by the frontend_scale_two entry, on a screen scaled by two";
+  ExpectTheWindowSaysWhatItHoldsAndDoes();
+}
+
 TEST(HighDpi, TheNotebookWindowDrawsItsIdiomAtTheScreensOwnResolution) {
   ASSERT_EQ(qApp->devicePixelRatio(), 2.0) << "run only by the frontend_scale_two entry, on a screen scaled by two";
   Game g;
