@@ -39,6 +39,7 @@ const QColor kIdiom(255, 255, 255);
 const QColor kReading(0, 255, 0);
 const QColor kMeaning(255, 255, 0);
 const QColor kQuiet(208, 208, 224);
+const QColor kGrip(96, 96, 208);  // the scroll bar's handle under the pointer
 
 constexpr int kIdiomPx = 36;
 constexpr int kReadingPx = 18;
@@ -114,9 +115,8 @@ class EntryDelegate final : public QStyledItemDelegate {
     const int left = r.left() + kPad;
     const int top = r.top() + kPad;
     const int baseline = top + im.ascent();
-    p->setFont(idiomFont);
     p->setPen(kIdiom);
-    p->drawText(QPoint(left, baseline), idiom);
+    DrawTextLines(*p, idiomFont, {{QPointF(left, baseline), idiom}});
 
     const QFont readingFont = Face(kReadingPx, false);
     const int readingLeft = left + im.horizontalAdvance(idiom) + kGap;
@@ -179,8 +179,16 @@ MissedIdiomsDialog::MissedIdiomsDialog(app::MissedIdiomsWindow& window, QWidget*
   list_->setResizeMode(QListView::Adjust);
   list_->setFrameShape(QFrame::NoFrame);
   list_->setAccessibleName(FromUtf16(app::MissedIdiomsWindow::Caption));
-  // The scroll bar keeps the desktop's look; only the list's ground is the game's.
-  list_->verticalScrollBar()->setPalette(QApplication::palette());
+  // The scroll bar in the window's own colours: the deep ground as its groove, a handle
+  // in the colour of the rules between the entries. A style sheet, so that every desktop
+  // style draws it alike.
+  list_->verticalScrollBar()->setStyleSheet(
+      QStringLiteral("QScrollBar:vertical { background: %1; width: 14px; margin: 0; border: none; }"
+                     "QScrollBar::handle:vertical { background: %2; min-height: 32px; margin: 2px; border-radius: 5px; }"
+                     "QScrollBar::handle:vertical:hover, QScrollBar::handle:vertical:pressed { background: %3; }"
+                     "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; border: none; }"
+                     "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+          .arg(kDeep.name(), kRule.name(), kGrip.name()));
 
   count_ = new QLabel(this);
   count_->setFont(Face(17, false));

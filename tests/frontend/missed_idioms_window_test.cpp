@@ -89,11 +89,12 @@ void WhenOpen(std::function<void(Window&)> act) {
 }
 
 // The box over the notebook's window, answered with the button captioned `answer`; its
-// text and the caption of the button Return would press are kept.
-void AnswerTheBox(const QString& answer, QString* text, QString* returnPresses = nullptr) {
-  WhenOpen<QMessageBox>([answer, text, returnPresses](QMessageBox& box) {
+// text, the caption of the button Return would press and its icon are kept.
+void AnswerTheBox(const QString& answer, QString* text, QString* returnPresses = nullptr, QPixmap* icon = nullptr) {
+  WhenOpen<QMessageBox>([answer, text, returnPresses, icon](QMessageBox& box) {
     *text = box.text();
     if (returnPresses && box.defaultButton()) *returnPresses = box.defaultButton()->text();
+    if (icon) *icon = box.iconPixmap();
     for (QAbstractButton* b : box.buttons()) {
       if (b->text() == answer) b->click();
     }
@@ -122,10 +123,13 @@ void ExpectTheWindowSaysWhatItHoldsAndDoes() {
   EXPECT_EQ(d.ClearButton()->toolTip(), QStringLiteral("一覧の熟語をすべて消します"));
 
   QString asked, returnPresses;
-  AnswerTheBox(QStringLiteral("いいえ"), &asked, &returnPresses);
+  QPixmap icon;
+  AnswerTheBox(QStringLiteral("いいえ"), &asked, &returnPresses, &icon);
   d.ClearButton()->click();
   EXPECT_EQ(asked, QStringLiteral("まちがえた熟語3語をすべて消しますか？\n消した熟語は元に戻せません。"));
   EXPECT_EQ(returnPresses, QStringLiteral("いいえ"));
+  EXPECT_EQ(icon.deviceIndependentSize(), QSizeF(32, 32));
+  EXPECT_EQ(icon.devicePixelRatio(), qApp->devicePixelRatio()) << "the question's icon drawn at the screen's own pixels";
   EXPECT_EQ(g.Notes(), kThree);
 
   AnswerTheBox(QStringLiteral("はい"), &asked);
@@ -154,15 +158,15 @@ QRect IdiomInk(const QImage& img, const QRect& area) {
   return ink;
 }
 
-// The idiom as the Japanese face draws it, white on navy, at `ratio` device pixels.
+// The idiom as the game draws a line in the Japanese face, white on navy, at `ratio`
+// device pixels.
 QImage Reference(const QString& idiom, qreal ratio) {
   QImage img(static_cast<int>(300 * ratio), static_cast<int>(80 * ratio), QImage::Format_RGB32);
   img.setDevicePixelRatio(ratio);
   img.fill(QColor(0, 0, 128));
   QPainter p(&img);
-  p.setFont(qtfront::ToQFont(ui::Font{u"ＭＳ Ｐゴシック", 36, 0, true, false, false}));
   p.setPen(Qt::white);
-  p.drawText(QPoint(10, 60), idiom);
+  qtfront::DrawTextLines(p, qtfront::ToQFont(ui::Font{u"ＭＳ Ｐゴシック", 36, 0, true, false, false}), {{QPointF(10, 60), idiom}});
   return img;
 }
 
@@ -367,8 +371,22 @@ TEST(NotebookWindow, FitsTheScreenAndALongNotebookScrolls) {
   QApplication::processEvents();
   EXPECT_EQ(d.size(), qtfront::MissedIdiomsDialog::FittedSize(g.window.screen()->availableGeometry()));
   EXPECT_EQ(d.List()->count(), 200);
-  EXPECT_TRUE(d.List()->verticalScrollBar()->isVisible());
-  EXPECT_GT(d.List()->verticalScrollBar()->maximum(), 0);
+  const QScrollBar* bar = d.List()->verticalScrollBar();
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_GT(bar->maximum(), 0);
+  // Groove and handle in the window's blues, none of the desktop's greys.
+  const QImage img = d.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRect barArea(bar->mapTo(&d, QPoint()) * img.devicePixelRatio(), bar->size() * img.devicePixelRatio());
+  int grey = 0, handle = 0;
+  for (int y = barArea.top(); y <= barArea.bottom(); ++y) {
+    for (int x = barArea.left(); x <= barArea.right(); ++x) {
+      const QRgb p = img.pixel(x, y);
+      grey += qBlue(p) <= qRed(p);
+      handle += qRed(p) > 0;
+    }
+  }
+  EXPECT_EQ(grey, 0) << "the scroll bar in the window's colours";
+  EXPECT_GT(handle, 0) << "its handle stands out from its groove";
   // A long meaning wraps inside the window instead of running past its edge.
   const QRect longRow = d.List()->visualItemRect(d.List()->item(4));
   EXPECT_LE(longRow.width(), d.List()->viewport()->width());
