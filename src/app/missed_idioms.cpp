@@ -58,6 +58,6 @@ void TForm1::WriteMissedIdiomsAtClose() {
   const std::string& path = MissedIdioms.Path();
   std::cerr << "jukugo-rakka: " << lost << " missed idioms could not be written to " << path << ": " << reason << "\n";
   const std::u16string count = ui::IntToStr(static_cast<int>(lost)) + u"語";
-  Tell(u"まちがえた熟語" + count + u"を「" + ui::Utf8ToUtf16Lossy(path) + u"」に書き込めませんでした。\r" +
+  Tell(u"まちがえた熟語" + count + u"を「" + ui::Utf8ToUtf16Lossy(path) + u"」に保存できませんでした。\r" +
        ui::Utf8ToUtf16Lossy(reason) + u"。\rこの" + count + u"は書きとめられないまま、ゲームを終了します。");
 }

@@ -312,7 +312,7 @@ TEST(MissedIdioms, NotesThatCannotBeWrittenAreToldAtTheCloseAndOnStandardError) 
     const std::string told = testing::internal::GetCapturedStderr();
     ASSERT_GE(s.fake.Boxes.size(), 3u);
     EXPECT_EQ(s.fake.Boxes[1].Text, u"保存しました。");
-    EXPECT_TRUE(s.SaidSomething("まちがえた熟語1語を「" + s.NotebookPath() + "」に書き込めませんでした。"));
+    EXPECT_TRUE(s.SaidSomething("まちがえた熟語1語を「" + s.NotebookPath() + "」に保存できませんでした。"));
     EXPECT_NE(told.find("1 missed idioms could not be written to " + s.NotebookPath()), std::string::npos) << told;
     EXPECT_FALSE(ui::PathExists(s.NotebookPath()));
   });
