@@ -20,25 +20,28 @@ constexpr std::string_view kCommand = "jukugo-rakka";
 constexpr std::string_view kHelp =
     "使い方: jukugo-rakka [--help | --version]\n"
     "\n"
-    "熟語落下は、四字熟語を覚えるクイズゲームです。熟語の一字を乗せた豆腐が落ちて\n"
-    "くるので、マウスで板を左右に動かし、板の上の三字のすき間で受け止めます。\n"
+    "熟語落下は、四字熟語を覚えるクイズゲームです。熟語の1文字を乗せた豆腐が\n"
+    "落ちてくるので、マウスで板を左右に動かし、板の上の3文字と並んで熟語になる\n"
+    "位置で受け止めます。\n"
     "\n"
     "操作\n"
-    "  左クリック             ゲームを始める・次の問題へ進む\n"
-    "  右クリック             問題と問題のあいだでゲームを中断する\n"
-    "  中央ボタン・Space キー 意味をヒントとして表示する・ステージの結果表示を終える\n"
-    "  Esc キー               ゲームを終了する（途中なら保存するかどうかを聞きます）\n"
+    "  左クリック、Enterキー、↓キー  ゲームを始める、次の問題に進む\n"
+    "  右クリック、Pキー、Pauseキー  問題と問題のあいだで中断する\n"
+    "  マウス、←→キー、A・Dキー     板を左右に動かす（キーは押しているあいだ動きます）\n"
+    "  中央ボタン、Spaceキー         意味をヒントとして表示する、ステージの結果を閉じる\n"
+    "  Escキー                       ゲームを終了する（途中なら保存するかを聞きます）\n"
     "\n"
     "オプション\n"
     "  --help                 この説明を表示して終了します\n"
-    "  --version              名前と版を表示して終了します\n"
+    "  --version              名前とバージョンを表示して終了します\n"
     "\n"
-    "プレイヤーのファイル（セーブデータ、まちがえた熟語、自分の 追加問題.txt）\n"
-    "  ビルドしたフォルダや展開したフォルダから起動したときは、プログラムと同じ\n"
-    "  フォルダに置きます（そこに書き込めないときは、下のフォルダに置きます）。\n"
-    "  インストールしたゲームは、だれが起動しても次のフォルダに置きます。\n"
+    "プレイヤーのファイル（保存したゲーム、まちがえた熟語、自分の追加問題.txt）\n"
+    "  ビルドしたフォルダーや展開したフォルダーから起動したときは、ゲームと同じ\n"
+    "  フォルダーに置きます（そこに書き込めないときは、下のフォルダーに置きます）。\n"
+    "  インストールしたゲームは、だれが起動しても次のフォルダーに置きます。\n"
     "    $XDG_DATA_HOME/org.example.jukugorakka/\n"
-    "    （XDG_DATA_HOME が絶対パスでなければ ~/.local/share/org.example.jukugorakka/）\n";
+    "    （XDG_DATA_HOME が空か相対パスのときは、\n"
+    "      ~/.local/share/org.example.jukugorakka/）\n";
 
 // An argument as the error line quotes it: a control character (a newline, say) would
 // break the one line into two, so each shows as "?".
@@ -51,12 +54,13 @@ std::string Quoted(std::string_view argument) {
   return q + "」";
 }
 
-CommandLineAnswer Refused(std::string_view why, std::string_view argument) {
+// One line: what is wrong with the quoted argument, said around it, and where the usage is.
+CommandLineAnswer Refused(std::string_view before, std::string_view argument, std::string_view after) {
   CommandLineAnswer a;
   a.startGame = false;
   a.exitStatus = kUsageExit;
-  a.err = std::string(kCommand) + ": " + std::string(why) + Quoted(argument) + "（使い方は " +
-          std::string(kCommand) + " --help で表示します）\n";
+  a.err = std::string(kCommand) + ": " + std::string(before) + Quoted(argument) + std::string(after) + "（使い方は「" +
+          std::string(kCommand) + " --help」で表示できます）\n";
   return a;
 }
 
@@ -67,9 +71,10 @@ CommandLineAnswer ReadCommandLine(int argc, const char* const* argv) {
   const std::string_view first = argv[1];
   const bool known = first == "--help" || first == "--version";
   if (!known) {
-    return Refused(first.starts_with('-') ? "知らないオプションです: " : "引数は受け付けません: ", first);
+    if (first.starts_with('-')) return Refused("", first, "というオプションはありません");
+    return Refused("引数", first, "は受け付けません");
   }
-  if (argc > 2) return Refused("余分な引数です: ", argv[2]);
+  if (argc > 2) return Refused("余分な引数", argv[2], "があります");
 
   CommandLineAnswer a;
   a.startGame = false;

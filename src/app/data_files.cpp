@@ -74,8 +74,9 @@ void TForm1::OpenDocumentAt(const std::string& path) {
     // window) tells nothing new until another one has failed.
     if (path == OpenFailureTold) return;
     OpenFailureTold = path;
-    std::u16string notice = u"次のファイルを開けませんでした。\rお使いのテキストエディタで開いてください。\r\r" +
-                            ui::Utf8ToUtf16Lossy(path);
+    const std::string name = path.substr(path.rfind('/') + 1);
+    std::u16string notice = u"「" + ui::Utf8ToUtf16Lossy(name) + u"」を開けませんでした。\r" +
+                            u"お使いのテキストエディターで、次のファイルを開いてください。\r\r" + ui::Utf8ToUtf16Lossy(path);
     // The desktop may answer seconds later, after a question has started: a box then
     // would take the board from under the player's hand while the block falls on.
     if (A1.Enabled) {

@@ -162,7 +162,7 @@ class TForm1 : public ui::Form, public game::GameState {
   bool HasUserFolder() const { return !UserPath.empty(); }
   // Why a write fails without a folder of the player's, as a message shows it.
   static constexpr std::string_view kNoHomeFolder =
-      "no home folder is known (HOME is not set, and the user database has none)";
+      "ホームフォルダーが見つからないため、保存する場所がありません（環境変数HOMEがなく、ユーザー情報にも登録がありません）";
   // Chooses that folder; called once at start-up.
   void ChooseUserPath();
   // Loads a picture into a control. A picture that cannot be loaded leaves the control

@@ -23,7 +23,7 @@ void TForm1::SwitchLevel(int level) {
   if ((level == 0 ? N3 : N4).Checked) return;
   if (Env.MessageDlg(std::u16string(u"Stage1の最初からのスタートになりますが、\r「") + LevelName(level) +
                          u"」レベルにしますか？",
-                     ui::MsgButtons::YesNo) != ui::ModalResult::Yes) {
+                     ui::MsgButtons::YesNo, ui::MsgDefault::Yes) != ui::ModalResult::Yes) {
     return;
   }
   Level = level;

@@ -33,8 +33,9 @@ void TForm1::TellNotebookTrouble(const app::NotebookTrouble& t) {
       ShowKeptAside(t.Path, t.Detail);
       break;
     case app::NotebookTrouble::Kind::Misshapen:
-      Tell(u"「" + ui::Utf8ToUtf16Lossy(t.Path) + u"」には、読み取れない部分か、3行ずつの並びに合わない行があったため、\r「" +
-           ui::Utf8ToUtf16Lossy(t.Detail) + u"」として残しました。");
+      Tell(u"「" + ui::Utf8ToUtf16Lossy(t.Path) + u"」に、読み込めない部分か、3行ひと組の並びに合わない行がありました。\r" +
+           u"元のファイルは「" + ui::Utf8ToUtf16Lossy(t.Detail) + u"」という名前に変えて残し、\r" +
+           u"読み込めた熟語だけで新しく書き直しました。");
       break;
   }
 }
@@ -64,6 +65,7 @@ void TForm1::WriteMissedIdiomsAtClose() {
   for (const app::NotebookTrouble& t : MissedIdioms.TakeTroubles()) {
     if (t.What != app::NotebookTrouble::Kind::NotWritten) TellNotebookTrouble(t);
   }
-  Tell(u"まちがえた熟語" + ui::IntToStr(static_cast<int>(lost)) + u"件を「" + ui::Utf8ToUtf16Lossy(path) +
-       u"」に書き込めませんでした。\r" + ui::Utf8ToUtf16Lossy(reason));
+  const std::u16string count = ui::IntToStr(static_cast<int>(lost)) + u"語";
+  Tell(u"まちがえた熟語" + count + u"を「" + ui::Utf8ToUtf16Lossy(path) + u"」に保存できませんでした。\r" +
+       ui::Utf8ToUtf16Lossy(reason) + u"。\rこの" + count + u"は書きとめられないまま、ゲームを終了します。");
 }

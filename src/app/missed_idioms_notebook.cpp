@@ -58,7 +58,7 @@ bool MissedIdiomsNotebook::Change(Edit edit) {
   if (!noPlace_.empty()) return Fail(noPlace_);
   if (lockPath_.empty()) return ChangeLocked(edit);
   const ui::FileLock lock = ui::FileLock::Take(lockPath_, kLockWaitSteps);
-  if (lock.GetState() == ui::FileLock::State::Busy) return Fail("ほかのゲームが同じフォルダに保存しているところです");
+  if (lock.GetState() == ui::FileLock::State::Busy) return Fail(std::string(ui::FileLock::kBusyReason));
   return ChangeLocked(edit);
 }
 

@@ -1,6 +1,7 @@
 // The window of the missed idioms, as the game sees it: the entries to show, most recent
-// first, the line naming the file, and what its buttons do. The front end draws it and
-// hands it the player's clicks; Esc and 閉じる only close it.
+// first, how many there are, the line naming the file, and what its buttons do and say
+// they do. The front end draws it and hands it the player's clicks; Esc and 閉じる only
+// close it. Texts break lines with "\r", as every text of the game.
 #pragma once
 
 #include <functional>
@@ -18,18 +19,25 @@ class MissedIdiomsWindow {
   static constexpr std::u16string_view RememberedButton = u"覚えた";
   static constexpr std::u16string_view ClearButton = u"すべて消す";
   static constexpr std::u16string_view CloseButton = u"閉じる";
+  // What the two buttons that change the notebook do, where the player looks for it.
+  static constexpr std::u16string_view RememberedTip = u"選んだ熟語を、覚えたものとして一覧から消します（Deleteキー）";
+  static constexpr std::u16string_view ClearTip = u"一覧の熟語をすべて消します";
 
   // `tellTroubles` shows the player what a change of the file could not do.
   MissedIdiomsWindow(MissedIdiomsNotebook& notebook, ui::Platform& env, std::function<void()> tellTroubles);
 
   const bank::MissedIdiomList& Entries() const { return view_.Entries; }
-  // Stands in the list's place when there is no entry.
+  // Above the list: how many idioms it holds; empty when the file cannot be read.
+  std::u16string CountLine() const;
+  // Stands in the list's place when there is no entry: how idioms get there, or that the
+  // file cannot be read.
   std::u16string_view EmptyLine() const;
   std::u16string FileLine() const;
 
   // 覚えた: the entry k of the list as shown leaves the notebook.
   void RememberedClick(std::size_t k);
-  // すべて消す: after the player confirms, the notebook is emptied.
+  // すべて消す: after the player confirms, the notebook is emptied. The question names
+  // how many go and that they do not come back, with いいえ for Return.
   void ClearClick();
 
  private:

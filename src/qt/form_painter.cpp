@@ -1,8 +1,109 @@
 #include "qt/form_painter.h"
 
+#include <QFontMetricsF>
+#include <QPainterPathStroker>
+#include <QRawFont>
 #include <QTextOption>
+#include <cmath>
 
 namespace qtfront {
+
+namespace {
+
+// Qt's FreeType engine thickens a face's missing bold only in the glyphs it caches,
+// which it does below this size in device pixels.
+constexpr int kQtThickensBelowPx = 64;
+
+// Whether the face Qt found for a bold font is a regular one that it would thicken:
+// the face's own weight class, from its OS/2 table, is below semi-bold.
+bool SynthesizedBold(const QFont& font) {
+  static std::map<QString, bool> known;
+  const auto [it, added] = known.try_emplace(font.key(), false);
+  if (added) {
+    const QByteArray os2 = QRawFont::fromFont(font).fontTable("OS/2");
+    const int weightClass = os2.size() >= 6 ? (static_cast<unsigned char>(os2[4]) << 8) | static_cast<unsigned char>(os2[5]) : 400;
+    it->second = weightClass < 600;
+  }
+  return it->second;
+}
+
+// Device pixels per pixel of the painter's coordinates.
+qreal ScaleOf(const QPainter& p) { return std::abs(p.deviceTransform().m11()); }
+
+}  // namespace
+
+TextRoute RouteFor(const QFont& font, const QPainter& p) {
+  if (!font.bold() || !SynthesizedBold(font)) return TextRoute::Qt;
+  const int px = font.pixelSize();
+  if (px >= kQtThickensBelowPx) return TextRoute::Outlines;
+  if (p.deviceTransform().type() <= QTransform::TxTranslate) return TextRoute::Qt;
+  const qreal device = px * ScaleOf(p);
+  if (std::lround(device) < kQtThickensBelowPx) return TextRoute::DevicePixels;
+  // Past Qt's cache, filled from outlines of the unscaled size, which Qt thickens.
+  if (device > kQtThickensBelowPx) return TextRoute::Qt;
+  return TextRoute::Outlines;
+}
+
+void OutlinedText::Fill(QPainter& p, const QColor& colour) const {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(Qt::NoPen);
+  p.setBrush(colour);
+  p.drawPath(letters);
+  p.drawPath(rim);
+  p.restore();
+}
+
+OutlinedText Outline(const QFont& font, const std::vector<TextLine>& lines) {
+  QFont regular = font;
+  regular.setBold(false);
+  regular.setUnderline(false);
+  regular.setStrikeOut(false);
+  OutlinedText out;
+  // Strokes of one letter may overlap; every part of them is ink, as Qt fills glyphs.
+  out.letters.setFillRule(Qt::WindingFill);
+  for (const auto& [origin, text] : lines) out.letters.addText(origin, regular, text);
+  QPainterPathStroker rim;
+  rim.setWidth(font.pixelSize() / 24.0);
+  rim.setJoinStyle(Qt::MiterJoin);
+  out.rim = rim.createStroke(out.letters);
+  // The underline keeps its own thickness, as the toolkit draws it under a bold.
+  if (font.underline()) {
+    const QFontMetricsF metrics(font);
+    for (const auto& [origin, text] : lines) {
+      out.letters.addRect(QRectF(origin.x(), origin.y() + metrics.underlinePos(), metrics.horizontalAdvance(text),
+                                 metrics.lineWidth()));
+    }
+  }
+  return out;
+}
+
+void DrawTextLines(QPainter& p, const QFont& font, const std::vector<TextLine>& lines) {
+  switch (RouteFor(font, p)) {
+    case TextRoute::Qt:
+      p.save();
+      p.setFont(font);
+      for (const auto& [origin, text] : lines) p.drawText(origin, text);
+      p.restore();
+      return;
+    case TextRoute::DevicePixels: {
+      // Unscaled, a device pixel a unit: the same place, the size rounded to whole
+      // device pixels.
+      const qreal scale = ScaleOf(p);
+      QFont device = font;
+      device.setPixelSize(static_cast<int>(std::lround(font.pixelSize() * scale)));
+      p.save();
+      p.scale(1 / scale, 1 / scale);
+      p.setFont(device);
+      for (const auto& [origin, text] : lines) p.drawText(origin * scale, text);
+      p.restore();
+      return;
+    }
+    case TextRoute::Outlines:
+      Outline(font, lines).Fill(p, p.pen().color());
+      return;
+  }
+}
 
 QFont ToQFont(const ui::Font& f) {
   QFont font;
@@ -42,7 +143,8 @@ QImage ToQImage(const ui::Picture& picture, bool colourKey) {
 }
 
 void FormPainter::Paint(QPainter& p, const ui::Form& form) {
-  p.fillRect(QRect(0, 0, form.ClientWidth, form.ClientHeight), QColor::fromRgb(form.BackColor));
+  client_ = QRect(0, 0, form.ClientWidth, form.ClientHeight);
+  p.fillRect(client_, QColor::fromRgb(form.BackColor));
   for (const ui::Control* c : form.Controls()) {
     if (!c->Visible) continue;
     if (c->GetKind() == ui::Control::Kind::Image) {
@@ -117,11 +219,94 @@ std::unique_ptr<QTextLayout> LayOutWrappedCaption(const ui::Label& label) {
   return layout;
 }
 
+FormPainter::CachedText& FormPainter::TextOf(const ui::Label& lbl) {
+  CachedText& cache = texts_[&lbl];
+  if (cache.revision != lbl.Revision() || cache.width != lbl.Width || cache.height != lbl.Height) {
+    cache = CachedText();
+    cache.revision = lbl.Revision();
+    cache.width = lbl.Width;
+    cache.height = lbl.Height;
+  }
+  return cache;
+}
+
+std::vector<TextLine> FormPainter::CaptionLines(const ui::Label& lbl, const QFont& font) {
+  const auto alignedLeft = [&](qreal room, qreal used) {
+    switch (lbl.GetAlignment()) {
+      case ui::Alignment::LeftJustify: return 0.0;
+      case ui::Alignment::RightJustify: return room - used;
+      case ui::Alignment::Center: return (room - used) / 2;
+    }
+    return 0.0;
+  };
+  std::vector<TextLine> lines;
+  if (lbl.WordWrap()) {
+    CachedText& cache = TextOf(lbl);
+    if (!cache.layout) cache.layout = LayOutWrappedCaption(lbl);
+    const QTextLayout& layout = *cache.layout;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+      const QTextLine line = layout.lineAt(i);
+      lines.emplace_back(QPointF(line.x() + alignedLeft(line.width(), line.naturalTextWidth()), line.y() + line.ascent()),
+                         layout.text().mid(line.textStart(), line.textLength()));
+    }
+    return lines;
+  }
+  // Each line of an unwrapped caption aligned in the label's width on its own, one line
+  // spacing below the last, as QPainter::drawText places them.
+  const QFontMetricsF metrics(font);
+  const QStringList texts = ToQString(lbl.Caption()).split(QChar(QChar::LineSeparator));
+  for (qsizetype i = 0; i < texts.size(); ++i) {
+    lines.emplace_back(QPointF(alignedLeft(lbl.Width, metrics.horizontalAdvance(texts[i])),
+                               static_cast<qreal>(i) * metrics.lineSpacing() + metrics.ascent()),
+                       texts[i]);
+  }
+  return lines;
+}
+
+const FormPainter::CachedText& FormPainter::Outlined(const ui::Label& lbl, const QFont& font, qreal scale) {
+  CachedText& cache = TextOf(lbl);
+  const QPoint place(lbl.Left, lbl.Top);
+  if (cache.outlinedScale == scale && (!cache.outlinedCutAt || *cache.outlinedCutAt == place)) return cache;
+  const OutlinedText text = Outline(font, CaptionLines(lbl, font));
+  const QRect ink = (text.letters.boundingRect() | text.rim.boundingRect()).toAlignedRect();
+  // Never more than the window can show of it, however long the caption.
+  QRect shown = ink & client_.translated(-place);
+  if (lbl.WordWrap()) shown &= QRect(0, 0, lbl.Width, lbl.Height);
+  cache.outlinedScale = scale;
+  cache.outlinedAt = shown.topLeft();
+  cache.outlinedCutAt = shown == ink ? std::nullopt : std::optional(place);
+  cache.outlined = QImage();
+  if (shown.isEmpty()) return cache;
+  cache.outlined = QImage(static_cast<int>(std::ceil(shown.width() * scale)), static_cast<int>(std::ceil(shown.height() * scale)),
+                          QImage::Format_ARGB32_Premultiplied);
+  cache.outlined.setDevicePixelRatio(scale);
+  cache.outlined.fill(Qt::transparent);
+  QPainter painter(&cache.outlined);
+  painter.translate(-shown.topLeft());
+  text.Fill(painter, QColor::fromRgb(lbl.GetFont().FontColor));
+  return cache;
+}
+
 void FormPainter::PaintLabel(QPainter& p, const ui::Label& lbl) {
   const QRect box(lbl.Left, lbl.Top, lbl.Width, lbl.Height);
   if (!lbl.Transparent) p.fillRect(box, QColor::fromRgb(lbl.BackColor));
   if (lbl.Caption().empty()) return;
   const QFont font = ToQFont(lbl.GetFont());
+  const TextRoute route = RouteFor(font, p);
+  if (route != TextRoute::Qt) {
+    p.save();
+    if (lbl.WordWrap()) p.setClipRect(box);
+    if (route == TextRoute::DevicePixels) {
+      p.setPen(QColor::fromRgb(lbl.GetFont().FontColor));
+      p.translate(lbl.Left, lbl.Top);
+      DrawTextLines(p, font, CaptionLines(lbl, font));
+    } else {
+      const CachedText& text = Outlined(lbl, font, ScaleOf(p));
+      p.drawImage(box.topLeft() + text.outlinedAt, text.outlined);
+    }
+    p.restore();
+    return;
+  }
   p.save();
   p.setFont(font);
   p.setPen(QColor::fromRgb(lbl.GetFont().FontColor));
@@ -140,13 +325,8 @@ void FormPainter::PaintLabel(QPainter& p, const ui::Label& lbl) {
 
   // Wrapped labels have a fixed box: lines are laid out once per caption, so even a
   // huge caption costs nothing per frame.
-  CachedText& cache = texts_[&lbl];
-  if (cache.revision != lbl.Revision() || cache.width != lbl.Width || cache.height != lbl.Height) {
-    cache.revision = lbl.Revision();
-    cache.width = lbl.Width;
-    cache.height = lbl.Height;
-    cache.layout = LayOutWrappedCaption(lbl);
-  }
+  CachedText& cache = TextOf(lbl);
+  if (!cache.layout) cache.layout = LayOutWrappedCaption(lbl);
   p.setClipRect(box);
   cache.layout->draw(&p, QPointF(lbl.Left, lbl.Top));
   p.restore();

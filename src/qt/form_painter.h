@@ -6,9 +6,13 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTextLayout>
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "ui/form.h"
 
@@ -26,6 +30,35 @@ QImage ToQImage(const ui::Picture& picture, bool colourKey);
 // lines that start inside the label's box are laid out, so a huge caption costs no more
 // than its box holds.
 std::unique_ptr<QTextLayout> LayOutWrappedCaption(const ui::Label& label);
+
+// A line of text with the start of its baseline.
+using TextLine = std::pair<QPointF, QString>;
+
+// How text in a bold its face does not have keeps one weight at every ratio. Qt's
+// FreeType engine thickens such glyphs by a 24th of their size, but only the glyphs it
+// caches unscaled below 64 pixels; scaled for a screen of more device pixels per pixel,
+// it caches them thickened by the unscaled size (at ratio 2, half as much), and it fills
+// larger ones from outlines, thickened only while their unscaled size is below 64.
+enum class TextRoute {
+  Qt,            // Qt's own drawing keeps the weight
+  DevicePixels,  // drawn unscaled in the device's own pixels, at the size scaled
+  Outlines,      // filled from outlines thickened here
+};
+TextRoute RouteFor(const QFont& font, const QPainter& p);
+
+// Text as filled outlines: the letters of the face's regular weight, and the rim that
+// thickens them by a 24th of the size, as the synthesized bold of the toolkit does.
+struct OutlinedText {
+  QPainterPath letters;
+  QPainterPath rim;
+  void Fill(QPainter& p, const QColor& colour) const;
+};
+OutlinedText Outline(const QFont& font, const std::vector<TextLine>& lines);
+
+// Lines of text in the pen's colour, each at the start of its baseline, by the route
+// `font` takes on `p`. Outlines are built anew: callers that draw the same text every
+// frame keep them.
+void DrawTextLines(QPainter& p, const QFont& font, const std::vector<TextLine>& lines);
 
 class FormPainter {
  public:
@@ -49,8 +82,24 @@ class FormPainter {
     std::uint64_t revision = static_cast<std::uint64_t>(-1);
     int width = -1;
     int height = -1;
-    std::unique_ptr<QTextLayout> layout;
+    std::unique_ptr<QTextLayout> layout;  // a wrapped label's lines
+    // Drawn from outlines: the text at the device pixels of the screen it was made for,
+    // where its top-left corner stands from the label's, and, when the window's edges
+    // cut it, the label's place it was cut for.
+    QImage outlined;
+    qreal outlinedScale = 0;
+    QPoint outlinedAt;
+    std::optional<QPoint> outlinedCutAt;
   };
+  // The label's cache entry, emptied when the label has changed since.
+  CachedText& TextOf(const ui::Label& lbl);
+  // The caption's lines, each with the start of its baseline in label coordinates, as
+  // Qt would place them.
+  std::vector<TextLine> CaptionLines(const ui::Label& lbl, const QFont& font);
+  // The label's text drawn from outlines at `scale` device pixels per pixel, made once
+  // per caption: filling outlines every frame would cost a frame's time at ratio 2.
+  const CachedText& Outlined(const ui::Label& lbl, const QFont& font, qreal scale);
+  QRect client_;  // the window's area being painted
   std::map<const ui::Image*, CachedImage> images_;
   std::map<const ui::Label*, CachedText> texts_;
 };

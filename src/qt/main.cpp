@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   if (platform.ExeName().empty()) {
     std::cerr << "jukugo-rakka: cannot find the program's own folder (is /proc mounted?)\n";
     QMessageBox::critical(nullptr, QStringLiteral("熟語落下"),
-                          QStringLiteral("プログラムのフォルダが見つからないため、起動できません。"));
+                          QStringLiteral("ゲームのフォルダーが見つからないため、起動できません。"));
     return 1;
   }
   return qtfront::RunGame(platform);

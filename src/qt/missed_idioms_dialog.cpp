@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/form1.h"
 #include "app/missed_idioms_window.h"
@@ -38,6 +39,7 @@ const QColor kIdiom(255, 255, 255);
 const QColor kReading(0, 255, 0);
 const QColor kMeaning(255, 255, 0);
 const QColor kQuiet(208, 208, 224);
+const QColor kGrip(96, 96, 208);  // the scroll bar's handle under the pointer
 
 constexpr int kIdiomPx = 36;
 constexpr int kReadingPx = 18;
@@ -55,6 +57,9 @@ QFont Face(int px, bool bold) { return ToQFont(ui::Font{u"ＭＳ Ｐゴシック
 QString FromUtf16(std::u16string_view text) {
   return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+// A text of the window's model for a label: its "\r" line breaks as the label's own.
+QString LabelText(std::u16string_view text) { return FromUtf16(text).replace(u'\r', u'\n'); }
 
 // A meaning broken into lines of `width`: between any two Japanese characters, and inside
 // a long run of letters only where no space allows a break.
@@ -110,9 +115,8 @@ class EntryDelegate final : public QStyledItemDelegate {
     const int left = r.left() + kPad;
     const int top = r.top() + kPad;
     const int baseline = top + im.ascent();
-    p->setFont(idiomFont);
     p->setPen(kIdiom);
-    p->drawText(QPoint(left, baseline), idiom);
+    DrawTextLines(*p, idiomFont, {{QPointF(left, baseline), idiom}});
 
     const QFont readingFont = Face(kReadingPx, false);
     const int readingLeft = left + im.horizontalAdvance(idiom) + kGap;
@@ -175,12 +179,25 @@ MissedIdiomsDialog::MissedIdiomsDialog(app::MissedIdiomsWindow& window, QWidget*
   list_->setResizeMode(QListView::Adjust);
   list_->setFrameShape(QFrame::NoFrame);
   list_->setAccessibleName(FromUtf16(app::MissedIdiomsWindow::Caption));
-  // The scroll bar keeps the desktop's look; only the list's ground is the game's.
-  list_->verticalScrollBar()->setPalette(QApplication::palette());
+  // The scroll bar in the window's own colours: the deep ground as its groove, a handle
+  // in the colour of the rules between the entries. A style sheet, so that every desktop
+  // style draws it alike.
+  list_->verticalScrollBar()->setStyleSheet(
+      QStringLiteral("QScrollBar:vertical { background: %1; width: 14px; margin: 0; border: none; }"
+                     "QScrollBar::handle:vertical { background: %2; min-height: 32px; margin: 2px; border-radius: 5px; }"
+                     "QScrollBar::handle:vertical:hover, QScrollBar::handle:vertical:pressed { background: %3; }"
+                     "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; border: none; }"
+                     "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+          .arg(kDeep.name(), kRule.name(), kGrip.name()));
+
+  count_ = new QLabel(this);
+  count_->setFont(Face(17, false));
 
   empty_ = new QLabel(this);
-  empty_->setFont(Face(18, false));
+  empty_->setFont(Face(16, false));
   empty_->setAlignment(Qt::AlignCenter);
+  empty_->setWordWrap(true);
+  empty_->setMargin(kPad);
   // On the list's own ground, where the entries would stand.
   QPalette listGround = empty_->palette();
   listGround.setColor(QPalette::Window, kNavy);
@@ -210,6 +227,12 @@ MissedIdiomsDialog::MissedIdiomsDialog(app::MissedIdiomsWindow& window, QWidget*
   clear_ = button(app::MissedIdiomsWindow::ClearButton);
   close_ = button(app::MissedIdiomsWindow::CloseButton);
   close_->setDefault(true);
+  // Said where a pointer lingers and where a screen reader looks.
+  for (auto [b, tip] : {std::pair{remembered_, app::MissedIdiomsWindow::RememberedTip},
+                        std::pair{clear_, app::MissedIdiomsWindow::ClearTip}}) {
+    b->setToolTip(FromUtf16(tip));
+    b->setAccessibleDescription(FromUtf16(tip));
+  }
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(remembered_);
@@ -217,9 +240,13 @@ MissedIdiomsDialog::MissedIdiomsDialog(app::MissedIdiomsWindow& window, QWidget*
   buttons->addStretch(1);
   buttons->addWidget(close_);
 
+  // What the list holds and where, above it; the buttons alone below it.
   auto* column = new QVBoxLayout(this);
-  column->addWidget(pages_, 1);
+  column->addWidget(count_);
   column->addWidget(file_);
+  column->addSpacing(kLineGap);
+  column->addWidget(pages_, 1);
+  column->addSpacing(kLineGap);
   column->addLayout(buttons);
 
   // Fixed, and small enough for the screen the game is on; the list scrolls instead.
@@ -270,7 +297,8 @@ void MissedIdiomsDialog::Refill(int row) {
     item->setData(kReadingRole, reading);
     item->setData(kMeaningRole, meaning);
   }
-  empty_->setText(FromUtf16(window_.EmptyLine()));
+  count_->setText(LabelText(window_.CountLine()));
+  empty_->setText(LabelText(window_.EmptyLine()));
   pages_->setCurrentWidget(list_->count() > 0 ? static_cast<QWidget*>(list_) : empty_);
   if (list_->count() > 0) list_->setCurrentRow(std::clamp(row, 0, list_->count() - 1));
   UpdateButtons();

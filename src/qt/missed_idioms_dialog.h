@@ -1,6 +1,7 @@
 // The window of the missed idioms: a modal dialog of fixed size over the main window, in
-// the game's colours and Japanese face. Each entry shows its idiom large, its reading
-// and its meaning; the list scrolls, a line names the file, and three buttons act.
+// the game's colours and Japanese face. Above the list, how many idioms it holds and the
+// file they are kept in; each entry shows its idiom large, its reading and its meaning;
+// the list scrolls, and three buttons below it act, each saying what it does.
 // Return presses the focused button (閉じる from the list), Delete in the list acts as
 // 覚えた on the chosen idiom, and Esc closes.
 #pragma once
@@ -38,6 +39,7 @@ class MissedIdiomsDialog final : public QDialog {
   QPushButton* RememberedButton() const { return remembered_; }
   QPushButton* ClearButton() const { return clear_; }
   QPushButton* CloseButton() const { return close_; }
+  QLabel* CountLabel() const { return count_; }
   QLabel* EmptyLabel() const { return empty_; }
   QLabel* FileLabel() const { return file_; }
 
@@ -49,6 +51,7 @@ class MissedIdiomsDialog final : public QDialog {
   app::MissedIdiomsWindow& window_;
   QStackedWidget* pages_;
   QListWidget* list_;
+  QLabel* count_;
   QLabel* empty_;
   QLabel* file_;
   QPushButton* remembered_;

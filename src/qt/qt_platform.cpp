@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
@@ -56,6 +57,27 @@ QWidget* BoxOwner(QWidget* mainWindow) {
   return mainWindow;
 }
 
+// The question boxes' icon, 32 px square: a tofu block bearing a question mark, as the
+// program's icon bears the title's first character. Drawn at the screen's own device
+// pixels, so it is as crisp at ratio 2 as at ratio 1 (the desktop style's icon is a
+// 32-px bitmap that a scaled screen enlarges).
+QPixmap QuestionIcon(qreal ratio) {
+  constexpr int kSide = 32;
+  QPixmap icon(QSize(kSide, kSide) * ratio);
+  icon.setDevicePixelRatio(ratio);
+  icon.fill(Qt::transparent);
+  QPainter p(&icon);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(QPen(QColor(112, 112, 112), 1.5));
+  p.setBrush(Qt::white);
+  p.drawRoundedRect(QRectF(2.75, 2.75, kSide - 5.5, kSide - 5.5), 6, 6);
+  const OutlinedText mark = Outline(ToQFont(ui::Font{u"ＭＳ Ｐゴシック", 24, 0, true, false, false}), {{QPointF(), QStringLiteral("?")}});
+  const QRectF ink = mark.letters.boundingRect() | mark.rim.boundingRect();
+  p.translate(QPointF(kSide, kSide) / 2 - ink.center());
+  mark.Fill(p, QColor(0, 0, 128));
+  return icon;
+}
+
 }  // namespace
 
 QtPlatform::QtPlatform()
@@ -85,17 +107,20 @@ std::optional<ui::Picture> QtPlatform::LoadPicture(const std::string& path) {
   return ui::DecodePicture(AsBytes(*bytes));
 }
 
-ui::ModalResult QtPlatform::MessageDlg(std::u16string_view text, ui::MsgButtons buttons) {
+ui::ModalResult QtPlatform::MessageDlg(std::u16string_view text, ui::MsgButtons buttons, ui::MsgDefault initial) {
   if (beforeModal_) beforeModal_();
+  QWidget* owner = BoxOwner(window_);
   QMessageBox box(QMessageBox::Question, QStringLiteral("確認"), ToQString(text).replace(QChar(QChar::LineSeparator), u'\n'),
-                  QMessageBox::NoButton, BoxOwner(window_));
+                  QMessageBox::NoButton, owner);
   QPushButton* yes = box.addButton(QStringLiteral("はい"), QMessageBox::YesRole);
   QPushButton* no = box.addButton(QStringLiteral("いいえ"), QMessageBox::NoRole);
   QPushButton* cancel = nullptr;
   if (buttons == ui::MsgButtons::YesNoCancel) {
     cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
   }
-  box.setDefaultButton(yes);
+  // The screen the box opens on is its owner's.
+  box.setIconPixmap(QuestionIcon(owner ? owner->devicePixelRatio() : qApp->devicePixelRatio()));
+  box.setDefaultButton(initial == ui::MsgDefault::No ? no : yes);
   box.setEscapeButton(cancel ? cancel : no);
   box.exec();
   QAbstractButton* clicked = box.clickedButton();

@@ -34,7 +34,7 @@ class QtPlatform : public ui::Platform {
 
   void PlaySound(const std::string& path) override;
   std::optional<ui::Picture> LoadPicture(const std::string& path) override;
-  ui::ModalResult MessageDlg(std::u16string_view text, ui::MsgButtons buttons) override;
+  ui::ModalResult MessageDlg(std::u16string_view text, ui::MsgButtons buttons, ui::MsgDefault initial) override;
   void ShowMessage(std::u16string_view text) override;
   void ShellOpen(const std::string& target, std::function<void()> failed) override;
   void ShowModalForm(ui::Form& form) override;

@@ -15,7 +15,7 @@ void TForm1::ResumeQuestion() {
     NewGameSetup();
     return;
   }
-  if (Env.MessageDlg(u"前回の続きからゲームを始めますか？", ui::MsgButtons::YesNo) == ui::ModalResult::Yes) {
+  if (Env.MessageDlg(u"前回の続きからゲームを始めますか？", ui::MsgButtons::YesNo, ui::MsgDefault::Yes) == ui::ModalResult::Yes) {
     Restore();
   } else {
     NewGameSetup();

@@ -18,16 +18,15 @@
 
 namespace {
 constexpr char16_t kSaveQuestion[] = u"ゲームを保存しますか？\r以前のデータは破棄されます。";
-constexpr char kLockBusy[] = "ほかのゲームが同じフォルダに保存しているところです";
 }  // namespace
 
 void TForm1::ShowWriteError(const std::string& path, const std::string& reason) {
-  Tell(u"「" + ui::Utf8ToUtf16Lossy(path) + u"」に保存できませんでした。\r" + ui::Utf8ToUtf16Lossy(reason));
+  Tell(u"「" + ui::Utf8ToUtf16Lossy(path) + u"」に保存できませんでした。\r" + ui::Utf8ToUtf16Lossy(reason) + u"。");
 }
 
 void TForm1::ShowKeptAside(const std::string& path, const std::string& keptAs) {
-  Tell(u"「" + ui::Utf8ToUtf16Lossy(path) + u"」を読み込めなかったため、\r「" + ui::Utf8ToUtf16Lossy(keptAs) +
-       u"」として残しました。");
+  Tell(u"「" + ui::Utf8ToUtf16Lossy(path) + u"」を読み込めなかったため、上書きせずに\r「" +
+       ui::Utf8ToUtf16Lossy(keptAs) + u"」という名前に変えて残しました。");
 }
 
 void TForm1::Tell(std::u16string text) {
@@ -55,7 +54,7 @@ bool TForm1::UnderSaveLock(int waitSteps, bool tellBusy, const std::function<boo
   {
     const ui::FileLock lock = ui::FileLock::Take(UserFilePath(app::files::SaveLock), waitSteps);
     if (lock.GetState() == ui::FileLock::State::Busy) {
-      if (tellBusy) ShowWriteError(record, kLockBusy);
+      if (tellBusy) ShowWriteError(record, std::string(ui::FileLock::kBusyReason));
       return false;
     }
     // A folder where no lock can be made is one where nothing can be written: the writes
@@ -236,7 +235,7 @@ void TForm1::Save1Click() {
     if (TitleMode) Timer1.SetEnabled(true);
     return;
   }
-  if (Env.MessageDlg(kSaveQuestion, ui::MsgButtons::YesNoCancel) == ui::ModalResult::Yes) SaveGame();
+  if (Env.MessageDlg(kSaveQuestion, ui::MsgButtons::YesNoCancel, ui::MsgDefault::Yes) == ui::ModalResult::Yes) SaveGame();
   // Between questions neither timer comes back: the stage clock stands until the player
   // pauses and starts again.
   if (QuestionActive) {
@@ -250,7 +249,7 @@ void TForm1::FormCloseQuery(bool& CanClose) {
   Timer1.SetEnabled(false);
   Timer2.SetEnabled(false);
   if (TitleMode || AllCleared || JustSaved || ImgRogo.Visible) return;
-  const ui::ModalResult answer = Env.MessageDlg(kSaveQuestion, ui::MsgButtons::YesNoCancel);
+  const ui::ModalResult answer = Env.MessageDlg(kSaveQuestion, ui::MsgButtons::YesNoCancel, ui::MsgDefault::Yes);
   if (answer == ui::ModalResult::No) return;
   // Yes closes after the save; a save that failed keeps the window open, as Cancel does.
   if (answer == ui::ModalResult::Yes && SaveGame()) return;

@@ -13,8 +13,8 @@ std::optional<Picture> FakePlatform::LoadPicture(const std::string& path) {
   return DecodePicture(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
 }
 
-ModalResult FakePlatform::MessageDlg(std::u16string_view text, MsgButtons) {
-  Boxes.push_back({std::u16string(text), true});
+ModalResult FakePlatform::MessageDlg(std::u16string_view text, MsgButtons, MsgDefault initial) {
+  Boxes.push_back({std::u16string(text), true, initial == MsgDefault::No});
   if (WhileBox) WhileBox(Boxes.back());
   if (Answers.empty()) return ModalResult::No;
   ModalResult r = Answers.front();

@@ -19,11 +19,12 @@ class FakePlatform : public Platform {
   struct Box {
     std::u16string Text;
     bool IsQuestion;  // MessageDlg rather than ShowMessage
+    bool NoIsDefault = false;
   };
 
   void PlaySound(const std::string& path) override;
   std::optional<Picture> LoadPicture(const std::string& path) override;
-  ModalResult MessageDlg(std::u16string_view text, MsgButtons buttons) override;
+  ModalResult MessageDlg(std::u16string_view text, MsgButtons buttons, MsgDefault initial) override;
   void ShowMessage(std::u16string_view text) override;
   void ShellOpen(const std::string& target, std::function<void()> failed) override;
   void ShowModalForm(Form& form) override;

@@ -285,12 +285,12 @@ std::string FailureReason(int errnum) {
   switch (errnum) {
     case ENOSPC:
     case EDQUOT:
-      return "ディスクに空きがありません";
+      return "ディスクの空きが足りません";
     case EACCES:
     case EPERM:
-      return "書き込みが許可されていません";
+      return "書き込む権限がありません";
     case EROFS:
-      return "読み取り専用の場所です";
+      return "読み取り専用の場所なので書き込めません";
     case EFBIG:
       return "ファイルが大きすぎます";
     case EBUSY:
@@ -316,8 +316,9 @@ void WatchWritesForTesting(std::function<void(const std::string& path, const std
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
+  // The step that failed, then the system's reason in brackets: a sentence the box ends.
   auto fail = [&](const std::string& what) {
-    if (error) *error = what + "：" + FailureReason(errno);
+    if (error) *error = what + "（" + FailureReason(errno) + "）";
     return false;
   };
   const std::string target = WriteTarget(path);
@@ -328,7 +329,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
   if (fd < 0) {
     // Through a link the folder that refused is not the one the player sees in the name.
     std::string what = "一時ファイルを作れませんでした";
-    if (target != path) what = "フォルダ「" + FolderOf(target) + "」に" + what;
+    if (target != path) what = "フォルダー「" + FolderOf(target) + "」に" + what;
     return fail(what);
   }
   auto abandon = [&](const char* what) {
@@ -341,10 +342,10 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
   // Only the permission bits: a saved game has no business being set-user-ID. A file
   // system without modes (a FAT stick) refuses, and the save goes on all the same.
   if (replacing) ::fchmod(fd, old.st_mode & 0777);
-  if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) return abandon("書き込めませんでした");
+  if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) return abandon("最後まで書き込めませんでした");
   if (writeWatcher) writeWatcher(path, tmp);
   // Renamed while still locked, so no clean-up takes it for a leftover on the way.
-  if (::rename(tmp.c_str(), target.c_str()) != 0) return abandon("ファイルを置き換えられませんでした");
+  if (::rename(tmp.c_str(), target.c_str()) != 0) return abandon("元のファイルと置き換えられませんでした");
   // The data is on the disk already (fsync), so a late error of close changes nothing.
   ::close(fd);
   // Make the rename itself durable.
@@ -432,10 +433,10 @@ bool KeepAside(const std::string& path, const std::string& suffix, std::string* 
     }
     if (errno == EEXIST) continue;
     if (errno == ENOENT && !FileExists(path)) return true;
-    if (error) *error = "名前を変えて残せませんでした：" + FailureReason(errno);
+    if (error) *error = "別の名前に変えて残せませんでした（" + FailureReason(errno) + "）";
     return false;
   }
-  if (error) *error = "名前を変えて残せませんでした：使える名前がありません";
+  if (error) *error = "別の名前に変えて残せませんでした（空いている名前がありません）";
   return false;
 }
 

@@ -74,6 +74,7 @@ std::string WriteTarget(const std::string& path);
 // Why a file operation failed, in the player's words: the game's own Japanese for the
 // usual reasons (no space, no permission, a read-only place, a file too large, busy), the
 // system's own text otherwise (translated where the system has the player's language).
+// A clause without a full stop, as every reason the file functions give.
 std::string FailureReason(int errnum);
 
 // Replaces the file's content so that it is, at every moment, either the whole old
@@ -83,7 +84,8 @@ std::string FailureReason(int errnum);
 // permission bits; a file that did not exist gets 0666 less the umask, as any new file
 // does. On failure nothing of the old file changes, the temporary file is removed and the
 // reason, naming the folder that refused when it was not the path's own, is put into
-// *error.
+// *error: the step that failed with the system's reason in brackets, a clause in the
+// player's Japanese that the message showing it ends with "。".
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error);
 
 // Tests watch every write at its one moment that matters: the temporary is written and
@@ -104,6 +106,8 @@ void RemoveStaleTemporaries(const std::string& path);
 // says so once.
 class FileLock {
  public:
+  // The reason a write gives when the lock stayed busy, in the clause form of the others.
+  static constexpr std::string_view kBusyReason = "ほかのゲームが同じフォルダーに保存している最中です";
   enum class State {
     Held,
     Busy,          // another game held it all the while

@@ -238,7 +238,7 @@ std::optional<IniText> IniFile::Load(std::string* error) const {
   if (!PathExists(path_)) return IniText();
   auto bytes = ReadFileBytes(path_, kIniFileMaxBytes);
   if (!bytes) {
-    if (error) *error = "ファイルを読み込めませんでした";
+    if (error) *error = "今あるファイルを読み込めませんでした";
     return std::nullopt;
   }
   return IniText::FromBytes(*bytes);

@@ -16,6 +16,9 @@ namespace ui {
 class Form;
 
 enum class MsgButtons { YesNo, YesNoCancel };
+// The button that Return presses when the box opens: はい for the game's own questions,
+// いいえ where yes cannot be undone.
+enum class MsgDefault { Yes, No };
 
 // The answers of a message box, with the toolkit's numeric values.
 enum class ModalResult { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
@@ -28,7 +31,7 @@ class Platform : public TextMetrics {
   // Reads a picture file; nothing when it is missing or cannot be decoded.
   virtual std::optional<Picture> LoadPicture(const std::string& path) = 0;
   // A modal confirmation with Japanese buttons; "\r" in the text is a line break.
-  virtual ModalResult MessageDlg(std::u16string_view text, MsgButtons buttons) = 0;
+  virtual ModalResult MessageDlg(std::u16string_view text, MsgButtons buttons, MsgDefault initial) = 0;
   // A modal note with one OK button, captioned with the application's title.
   virtual void ShowMessage(std::u16string_view text) = 0;
   // Shows another window of the game modally until the player closes it.

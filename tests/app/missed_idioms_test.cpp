@@ -188,8 +188,8 @@ TEST(MissedIdioms, ANotebookThatCannotBeReadWholeIsKeptAsItIsUnderANameOfItsOwn)
       {"a blank line that shifts the groups", {}, text.substr(0, second) + "\n" + text.substr(second),
        "並びに合わない", {two[0]}},
       {"a NUL byte before a group", {}, text.substr(0, second) + std::string(1, '\0') + text.substr(second),
-       "読み取れない部分", {two[0]}},
-      {"UTF-16 without a byte-order mark", {}, utf16, "読み取れない部分", {}},
+       "読み込めない部分", {two[0]}},
+      {"UTF-16 without a byte-order mark", {}, utf16, "読み込めない部分", {}},
       {"larger than any notebook the game writes", {},
        [&] {
          std::string big = text;
@@ -316,7 +316,7 @@ TEST(MissedIdioms, NotesThatCannotBeWrittenAreToldAtTheCloseAndOnStandardError) 
     const std::string told = testing::internal::GetCapturedStderr();
     ASSERT_GE(s.fake.Boxes.size(), 3u);
     EXPECT_EQ(s.fake.Boxes[1].Text, u"保存しました。");
-    EXPECT_TRUE(s.SaidSomething("まちがえた熟語1件を「" + s.NotebookPath() + "」に書き込めませんでした。"));
+    EXPECT_TRUE(s.SaidSomething("まちがえた熟語1語を「" + s.NotebookPath() + "」に保存できませんでした。"));
     EXPECT_NE(told.find("1 missed idioms could not be written to " + s.NotebookPath()), std::string::npos) << told;
     EXPECT_FALSE(ui::PathExists(s.NotebookPath()));
   });
@@ -517,8 +517,10 @@ TEST(MissedIdiomsWindow, ShowsTheNotebookAndItsButtonsChangeTheFile) {
   };
   act = [&](app::MissedIdiomsWindow& w) {
     EXPECT_EQ(w.Entries(), (MissedIdiomList{s.Builtin(kIsshin), s.Builtin(kGaryou), s.Builtin(kIsseki)}));
+    EXPECT_EQ(w.CountLine(), u"書きとめた熟語：3語");
     w.RememberedClick(1);
     EXPECT_EQ(w.Entries(), (MissedIdiomList{s.Builtin(kIsshin), s.Builtin(kIsseki)})) << "the list follows";
+    EXPECT_EQ(w.CountLine(), u"書きとめた熟語：2語") << "and so does its count";
     w.RememberedClick(7);  // past the end: nothing
   };
   f.MissedIdiomsItem.Click();
@@ -531,13 +533,18 @@ TEST(MissedIdiomsWindow, ShowsTheNotebookAndItsButtonsChangeTheFile) {
     s.fake.Answers = {ModalResult::Yes};
     w.ClearClick();
     EXPECT_TRUE(w.Entries().empty());
-    EXPECT_EQ(w.EmptyLine(), u"まちがえた熟語はまだありません。");
+    EXPECT_EQ(w.CountLine(), u"書きとめた熟語：0語");
+    EXPECT_EQ(w.EmptyLine(), u"まちがえた熟語はまだありません。\r\r"
+                             u"落ちてきた豆腐がほかの豆腐にぶつかったとき、板から落ちたとき、\r"
+                             u"順番のちがう位置に乗ったときに、その熟語がここに書きとめられます。")
+        << "how idioms get there";
     w.ClearClick();  // nothing left to ask about
   };
   f.MissedIdiomsItem.Click();
   ASSERT_EQ(s.fake.Boxes.size(), 2u);
-  EXPECT_EQ(s.fake.Boxes[0].Text, u"まちがえた熟語をすべて消しますか？");
+  EXPECT_EQ(s.fake.Boxes[0].Text, u"まちがえた熟語2語をすべて消しますか？\r消した熟語は元に戻せません。");
   EXPECT_TRUE(s.fake.Boxes[0].IsQuestion);
+  EXPECT_TRUE(s.fake.Boxes[0].NoIsDefault) << "Return keeps them";
   EXPECT_TRUE(s.Notes().empty());
   EXPECT_TRUE(ui::FileExists(s.NotebookPath())) << "an empty notebook, not a deleted file";
   EXPECT_FALSE(f.Timer1.Enabled() || f.Timer2.Enabled()) << "the pause goes on";

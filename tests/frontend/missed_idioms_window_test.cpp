@@ -88,14 +88,61 @@ void WhenOpen(std::function<void(Window&)> act) {
   poll->start(10);
 }
 
-// The box over the notebook's window, answered with the button captioned `answer`.
-void AnswerTheBox(const QString& answer, QString* text) {
-  WhenOpen<QMessageBox>([answer, text](QMessageBox& box) {
+// The box over the notebook's window, answered with the button captioned `answer`; its
+// text, the caption of the button Return would press and its icon are kept.
+void AnswerTheBox(const QString& answer, QString* text, QString* returnPresses = nullptr, QPixmap* icon = nullptr) {
+  WhenOpen<QMessageBox>([answer, text, returnPresses, icon](QMessageBox& box) {
     *text = box.text();
+    if (returnPresses && box.defaultButton()) *returnPresses = box.defaultButton()->text();
+    if (icon) *icon = box.iconPixmap();
     for (QAbstractButton* b : box.buttons()) {
       if (b->text() == answer) b->click();
     }
   });
+}
+
+// What the window says of what it holds, at whatever ratio the screen has: the count
+// above the list, the question before すべて消す with いいえ for Return, and the empty
+// notebook saying how idioms get there, each shown whole.
+void ExpectTheWindowSaysWhatItHoldsAndDoes() {
+  Game g;
+  g.Write(kThree);
+  app::MissedIdiomsWindow model(g.form.MissedIdioms, g.platform, {});
+  qtfront::MissedIdiomsDialog d(model, &g.window);
+  d.show();
+  QApplication::processEvents();
+  auto shownWhole = [](const QLabel* label) {
+    return label->isVisible() && (label->wordWrap() ? label->heightForWidth(label->width()) <= label->height()
+                                                    : label->sizeHint().width() <= label->width());
+  };
+  EXPECT_EQ(d.CountLabel()->text(), QStringLiteral("書きとめた熟語：3語"));
+  EXPECT_TRUE(shownWhole(d.CountLabel()));
+  EXPECT_LT(d.CountLabel()->geometry().bottom(), d.List()->mapTo(&d, QPoint()).y()) << "above the list";
+  EXPECT_LT(d.FileLabel()->geometry().bottom(), d.List()->mapTo(&d, QPoint()).y()) << "the file line too";
+  EXPECT_EQ(d.RememberedButton()->toolTip(), QStringLiteral("選んだ熟語を、覚えたものとして一覧から消します（Deleteキー）"));
+  EXPECT_EQ(d.ClearButton()->toolTip(), QStringLiteral("一覧の熟語をすべて消します"));
+
+  QString asked, returnPresses;
+  QPixmap icon;
+  AnswerTheBox(QStringLiteral("いいえ"), &asked, &returnPresses, &icon);
+  d.ClearButton()->click();
+  EXPECT_EQ(asked, QStringLiteral("まちがえた熟語3語をすべて消しますか？\n消した熟語は元に戻せません。"));
+  EXPECT_EQ(returnPresses, QStringLiteral("いいえ"));
+  EXPECT_EQ(icon.deviceIndependentSize(), QSizeF(32, 32));
+  EXPECT_EQ(icon.devicePixelRatio(), qApp->devicePixelRatio()) << "the question's icon drawn at the screen's own pixels";
+  EXPECT_EQ(g.Notes(), kThree);
+
+  AnswerTheBox(QStringLiteral("はい"), &asked);
+  d.ClearButton()->click();
+  EXPECT_TRUE(g.Notes().empty());
+  QApplication::processEvents();
+  EXPECT_FALSE(d.List()->isVisible());
+  EXPECT_FALSE(d.RememberedButton()->isEnabled() || d.ClearButton()->isEnabled());
+  EXPECT_EQ(d.CountLabel()->text(), QStringLiteral("書きとめた熟語：0語"));
+  EXPECT_TRUE(d.EmptyLabel()->text().startsWith(QStringLiteral("まちがえた熟語はまだありません。\n")));
+  EXPECT_TRUE(d.EmptyLabel()->text().contains(QStringLiteral("その熟語がここに書きとめられます。")))
+      << "how idioms get there";
+  EXPECT_TRUE(shownWhole(d.EmptyLabel()));
 }
 
 // The box around the pixels of the idiom's white ink: bluish-white blends of the idiom's
@@ -111,15 +158,15 @@ QRect IdiomInk(const QImage& img, const QRect& area) {
   return ink;
 }
 
-// The idiom as the Japanese face draws it, white on navy, at `ratio` device pixels.
+// The idiom as the game draws a line in the Japanese face, white on navy, at `ratio`
+// device pixels.
 QImage Reference(const QString& idiom, qreal ratio) {
   QImage img(static_cast<int>(300 * ratio), static_cast<int>(80 * ratio), QImage::Format_RGB32);
   img.setDevicePixelRatio(ratio);
   img.fill(QColor(0, 0, 128));
   QPainter p(&img);
-  p.setFont(qtfront::ToQFont(ui::Font{u"ＭＳ Ｐゴシック", 36, 0, true, false, false}));
   p.setPen(Qt::white);
-  p.drawText(QPoint(10, 60), idiom);
+  qtfront::DrawTextLines(p, qtfront::ToQFont(ui::Font{u"ＭＳ Ｐゴシック", 36, 0, true, false, false}), {{QPointF(10, 60), idiom}});
   return img;
 }
 
@@ -222,7 +269,7 @@ TEST(NotebookWindow, OpensFromTheMenuOverTheMainWindowAndShowsEachIdiomLargeWith
       << "the game's Japanese face on this machine";
 }
 
-TEST(NotebookWindow, RememberedTakesTheChosenIdiomOutAndClearAllAsksFirst) {
+TEST(NotebookWindow, RememberedTakesTheChosenIdiomOutAndEscCloses) {
   Game g;
   g.Write(kThree);
   bool looked = false;
@@ -234,20 +281,7 @@ TEST(NotebookWindow, RememberedTakesTheChosenIdiomOutAndClearAllAsksFirst) {
     ASSERT_EQ(d.List()->count(), 2);
     EXPECT_EQ(d.List()->currentRow(), 1) << "the next entry is chosen";
     EXPECT_TRUE(d.List()->item(1)->text().startsWith(QStringLiteral("温故知新")));
-
-    QString asked;
-    AnswerTheBox(QStringLiteral("いいえ"), &asked);
-    d.ClearButton()->click();
-    EXPECT_EQ(asked, QStringLiteral("まちがえた熟語をすべて消しますか？"));
-    EXPECT_EQ(g.Notes().size(), 2u);
-
-    AnswerTheBox(QStringLiteral("はい"), &asked);
-    d.ClearButton()->click();
-    EXPECT_TRUE(g.Notes().empty());
-    EXPECT_FALSE(d.List()->isVisible());
-    EXPECT_TRUE(d.EmptyLabel()->isVisible());
-    EXPECT_EQ(d.EmptyLabel()->text(), QStringLiteral("まちがえた熟語はまだありません。"));
-    EXPECT_FALSE(d.RememberedButton()->isEnabled() || d.ClearButton()->isEnabled());
+    EXPECT_EQ(d.CountLabel()->text(), QStringLiteral("書きとめた熟語：2語"));
 
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&d, &esc);
@@ -306,14 +340,8 @@ TEST(NotebookWindow, ReturnPressesTheFocusedButtonDeleteInTheListForgetsTheChose
   }
 }
 
-TEST(NotebookWindow, AnEmptyNotebookSaysSoInOneLine) {
-  Game g;
-  app::MissedIdiomsWindow model(g.form.MissedIdioms, g.platform, {});
-  qtfront::MissedIdiomsDialog d(model, &g.window);
-  d.show();
-  EXPECT_FALSE(d.List()->isVisible());
-  EXPECT_EQ(d.EmptyLabel()->text(), QStringLiteral("まちがえた熟語はまだありません。"));
-  EXPECT_LE(d.EmptyLabel()->fontMetrics().boundingRect(d.EmptyLabel()->text()).width(), d.EmptyLabel()->width());
+TEST(NotebookWindow, SaysHowManyItHoldsAsksBeforeClearingWithNoForReturnAndSaysHowIdiomsGetThere) {
+  ExpectTheWindowSaysWhatItHoldsAndDoes();
 }
 
 TEST(NotebookWindow, FitsTheScreenAndALongNotebookScrolls) {
@@ -343,8 +371,22 @@ TEST(NotebookWindow, FitsTheScreenAndALongNotebookScrolls) {
   QApplication::processEvents();
   EXPECT_EQ(d.size(), qtfront::MissedIdiomsDialog::FittedSize(g.window.screen()->availableGeometry()));
   EXPECT_EQ(d.List()->count(), 200);
-  EXPECT_TRUE(d.List()->verticalScrollBar()->isVisible());
-  EXPECT_GT(d.List()->verticalScrollBar()->maximum(), 0);
+  const QScrollBar* bar = d.List()->verticalScrollBar();
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_GT(bar->maximum(), 0);
+  // Groove and handle in the window's blues, none of the desktop's greys.
+  const QImage img = d.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRect barArea(bar->mapTo(&d, QPoint()) * img.devicePixelRatio(), bar->size() * img.devicePixelRatio());
+  int grey = 0, handle = 0;
+  for (int y = barArea.top(); y <= barArea.bottom(); ++y) {
+    for (int x = barArea.left(); x <= barArea.right(); ++x) {
+      const QRgb p = img.pixel(x, y);
+      grey += qBlue(p) <= qRed(p);
+      handle += qRed(p) > 0;
+    }
+  }
+  EXPECT_EQ(grey, 0) << "the scroll bar in the window's colours";
+  EXPECT_GT(handle, 0) << "its handle stands out from its groove";
   // A long meaning wraps inside the window instead of running past its edge.
   const QRect longRow = d.List()->visualItemRect(d.List()->item(4));
   EXPECT_LE(longRow.width(), d.List()->viewport()->width());
@@ -352,6 +394,11 @@ TEST(NotebookWindow, FitsTheScreenAndALongNotebookScrolls) {
 }
 
 // Run only on a screen scaled by two (the frontend_scale_two entry sets QT_SCALE_FACTOR=2).
+TEST(HighDpi, TheNotebookWindowSaysAsMuchOnAScreenScaledByTwo) {
+  ASSERT_EQ(qApp->devicePixelRatio(), 2.0) << "run only by the frontend_scale_two entry, on a screen scaled by two";
+  ExpectTheWindowSaysWhatItHoldsAndDoes();
+}
+
 TEST(HighDpi, TheNotebookWindowDrawsItsIdiomAtTheScreensOwnResolution) {
   ASSERT_EQ(qApp->devicePixelRatio(), 2.0) << "run only by the frontend_scale_two entry, on a screen scaled by two";
   Game g;

@@ -282,6 +282,93 @@ TEST(HighDpi, TheRealGameAreaAtScaleTwoShowsTheTwinsAndHandsTheModelItsOwnCoordi
   EXPECT_EQ(r.form.ImgIta.Left, 300 - r.form.ImgIta.Width / 2);
 }
 
+// The mean width of a white caption's upright strokes, in pixels of the game: the ink
+// across each row through the middle of its letters (a pixel's red is its coverage over
+// the navy ground) over the number of strokes the row crosses.
+double StrokeWidth(const QImage& img, const QRect& box) {
+  const qreal r = img.devicePixelRatio();
+  const QRect device = QRect(QPoint(static_cast<int>(std::floor(box.left() * r)), static_cast<int>(std::floor(box.top() * r))),
+                             QPoint(static_cast<int>(std::ceil((box.right() + 1) * r)) - 1,
+                                    static_cast<int>(std::ceil((box.bottom() + 1) * r)) - 1)) &
+                       img.rect();
+  auto coverage = [&](int x, int y) { return qRed(img.pixel(x, y)) / 255.0; };
+  int top = -1, bottom = -1;
+  for (int y = device.top(); y <= device.bottom(); ++y) {
+    for (int x = device.left(); x <= device.right(); ++x) {
+      if (coverage(x, y) > 0.5) {
+        if (top < 0) top = y;
+        bottom = y;
+        break;
+      }
+    }
+  }
+  if (top < 0) return 0;
+  double sum = 0;
+  int rows = 0;
+  const int height = bottom - top + 1;
+  for (int y = top + height * 35 / 100; y <= top + height * 65 / 100; ++y) {
+    double ink = 0;
+    int strokes = 0;
+    bool inside = false;
+    for (int x = device.left(); x <= device.right(); ++x) {
+      ink += coverage(x, y);
+      const bool dark = coverage(x, y) > 0.5;
+      strokes += dark && !inside;
+      inside = dark;
+    }
+    if (strokes == 0) continue;
+    sum += ink / strokes;
+    ++rows;
+  }
+  return rows ? sum / rows / r : 0;
+}
+
+TEST(HighDpi, ACaptionKeepsItsWeightInPixelsOfTheGameAtEveryRatioBoldAndRegularApart) {
+  struct Row {
+    const char* what;
+    ui::Label TForm1::*label;
+  };
+  // Sizes on each side of Qt's 64 device pixels at ratios 1.5 and 2, and at them.
+  const Row rows[] = {
+      {"the best score's note, 13 px italic", &TForm1::Label2},
+      {"the meaning, wrapped and centred, 24 px", &TForm1::LblImi},
+      {"the reading, 24 px", &TForm1::LblYomi},
+      {"the time, 32 px italic, right-aligned", &TForm1::LblTimeCount},
+      {"the stage, 33 px", &TForm1::LblStage},
+      {"the verdict's mark, 93 px", &TForm1::LblHantei},
+  };
+  const qreal ratios[] = {1.0, 1.5, 2.0};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    // Widths at each ratio, of the regular weight and of the bold.
+    double width[2][std::size(ratios)] = {};
+    int px = 0;
+    for (int bold = 0; bold < 2; ++bold) {
+      Rendered r;
+      for (ui::Control* c : r.form.Controls()) c->Visible = false;
+      ui::Label& label = r.form.*row.label;
+      ui::Font font = label.GetFont();
+      font.Bold = bold == 1;
+      font.FontColor = ui::colors::White;
+      label.SetFont(font);
+      label.SetCaption(u"川川川");
+      label.Visible = true;
+      px = font.Height;
+      for (std::size_t k = 0; k < std::size(ratios); ++k) {
+        width[bold][k] = StrokeWidth(RenderAt(r.form, ratios[k]), QRect(label.Left, label.Top, label.Width, label.Height));
+      }
+    }
+    for (std::size_t k = 0; k < std::size(ratios); ++k) {
+      SCOPED_TRACE(ratios[k]);
+      for (int bold = 0; bold < 2; ++bold) {
+        EXPECT_NEAR(width[bold][k], width[bold][0], 0.05 * width[bold][0]) << (bold ? "bold" : "regular") << " as at ratio 1";
+      }
+      // The toolkit's synthesized bold thickens each stroke by a 24th of the size.
+      EXPECT_GE(width[1][k] - width[0][k], 0.75 * px / 24.0) << "bold told from regular";
+    }
+  }
+}
+
 TEST(Placement, TheWindowIsCentredWithItsTopLeftCornerAlwaysOnTheScreen) {
   struct Case {
     QSize frame;

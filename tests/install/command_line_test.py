@@ -40,7 +40,7 @@ def project_version(source):
 def help_says_it_all(out):
     # The options, every key the game has, and both places of the player's files.
     wanted = ["使い方: jukugo-rakka", "--help", "--version", "左クリック", "右クリック", "中央ボタン", "Space",
-              "Esc", "プログラムと同じ", "$XDG_DATA_HOME/org.example.jukugorakka/",
+              "Esc", "ゲームと同じ", "$XDG_DATA_HOME/org.example.jukugorakka/",
               "~/.local/share/org.example.jukugorakka/"]
     return all(w in out for w in wanted)
 

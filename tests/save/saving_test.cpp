@@ -791,7 +791,7 @@ TEST(SavedFiles, ARecordLinkedIntoAFolderThatRefusesNamesThatFolder) {
     s.F().Save1Click();
     ASSERT_FALSE(s.fake.Boxes.empty());
     const std::string said = ui::Utf16ToUtf8(s.fake.Boxes.back().Text);
-    EXPECT_NE(said.find("フォルダ「" + synced.string() + "」に一時ファイルを作れませんでした"), std::string::npos) << said;
+    EXPECT_NE(said.find("フォルダー「" + synced.string() + "」に一時ファイルを作れませんでした"), std::string::npos) << said;
   });
 }
 

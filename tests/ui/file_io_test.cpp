@@ -100,10 +100,14 @@ TEST(FailureReasons, AreTheGamesOwnJapaneseForTheUsualOnesAndTheSystemsTextOther
     const char* said;
   };
   const Row rows[] = {
-      {ENOSPC, "ディスクに空きがありません"}, {EDQUOT, "ディスクに空きがありません"},
-      {EACCES, "書き込みが許可されていません"}, {EPERM, "書き込みが許可されていません"},
-      {EROFS, "読み取り専用の場所です"},         {EFBIG, "ファイルが大きすぎます"},
-      {EBUSY, "ほかのプログラムが使用中です"},   {ENOMEM, "メモリが足りません"},
+      {ENOSPC, "ディスクの空きが足りません"},
+      {EDQUOT, "ディスクの空きが足りません"},
+      {EACCES, "書き込む権限がありません"},
+      {EPERM, "書き込む権限がありません"},
+      {EROFS, "読み取り専用の場所なので書き込めません"},
+      {EFBIG, "ファイルが大きすぎます"},
+      {EBUSY, "ほかのプログラムが使用中です"},
+      {ENOMEM, "メモリが足りません"},
   };
   for (const Row& r : rows) EXPECT_EQ(ui::FailureReason(r.errnum), r.said) << r.errnum;
   EXPECT_EQ(ui::FailureReason(EIO), std::strerror(EIO)) << "the system's own text, in its language";

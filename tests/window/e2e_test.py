@@ -327,7 +327,7 @@ def scenario_missed_idiom_notebook(build):
         game.click(1, b.x + b.width // 2 - game.x, b.y + b.height // 2 - game.y - game.menu)
         wait_for("the idiom out of the file", lambda: notebook_groups(folder) == [])
         wait_for("the window to say the notebook is empty",
-                 lambda: any(a.name == "まちがえた熟語はまだありません。" for a in accessible()))
+                 lambda: any(a.name.startswith("まちがえた熟語はまだありません。") for a in accessible()))
 
         game.key("Escape")
         wait_for("the window to close", lambda: game.box("^まちがえた熟語$") is None)
