@@ -44,8 +44,6 @@ def without_its_path_the_program_says_so_and_stops(program, out):
     a box, and exit status 1 once the box is closed."""
     if os.geteuid() != 0 or shutil.which("unshare") is None:
         return "it needs root for a mount namespace"
-    if os.environ.get("JUKUGO_SANITIZED"):
-        return "the sanitizers' run-time needs /proc itself"
     log = os.path.join(out, "no-path.log")
 
     with open(log, "w") as f:
@@ -70,8 +68,12 @@ def without_its_path_the_program_says_so_and_stops(program, out):
 
 def main(argv):
     program, out = argv[1], argv[2]
-    return driver.run_scenarios(out, (a_folder_named_in_cp932_holds_the_programs_data_and_saved_game,
-                                      without_its_path_the_program_says_so_and_stops), program, out)
+    scenarios = [a_folder_named_in_cp932_holds_the_programs_data_and_saved_game]
+    # The sanitizers' run-time needs /proc itself: a sanitized program cannot be run without
+    # it, so that run leaves the case to the plain build's rather than report it skipped.
+    if not os.environ.get("JUKUGO_SANITIZED"):
+        scenarios.append(without_its_path_the_program_says_so_and_stops)
+    return driver.run_scenarios(out, scenarios, program, out)
 
 
 if __name__ == "__main__":
