@@ -17,6 +17,10 @@
 #include "ui/utf8.h"
 
 namespace {
+// A record's bytes as the record functions take them.
+std::span<const std::uint8_t> BytesOf(const std::string& s) {
+  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
 constexpr char16_t kSaveQuestion[] = u"ゲームを保存しますか？\r以前のデータは破棄されます。";
 }  // namespace
 
@@ -76,7 +80,7 @@ std::optional<std::string> TForm1::RecordOnDisk() const {
 void TForm1::MergeBestScores(const std::optional<std::string>& onDisk) {
   if (!onDisk) return;
   const auto merged = save::MergeBestScores(
-      {HighScore[0], HighScore[1]}, std::span(reinterpret_cast<const std::uint8_t*>(onDisk->data()), onDisk->size()));
+      {HighScore[0], HighScore[1]}, BytesOf(*onDisk));
   // The values only: the best-score label shows them when the game next refreshes it.
   HighScore[0] = merged[0];
   HighScore[1] = merged[1];
@@ -107,10 +111,6 @@ bool TForm1::ReplaceRecordFileWith(const save::TSaveRec& rec) {
 }
 
 namespace {
-
-std::span<const std::uint8_t> BytesOf(const std::string& s) {
-  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
 
 // The stamp of the record as it is on disk, or nothing when there is none.
 std::optional<std::string> StampOf(const std::optional<std::string>& onDisk) {
@@ -157,7 +157,7 @@ bool TForm1::WriteSavedQuestion(const std::optional<std::string>& onDisk) {
   // The record still on disk keeps its own question until the new record replaces it.
   std::optional<std::string> keepFor;
   if (onDisk) {
-    const std::span bytes(reinterpret_cast<const std::uint8_t*>(onDisk->data()), onDisk->size());
+    const std::span bytes = BytesOf(*onDisk);
     const save::TSaveRec rec = save::UnpackSaveRec(bytes);
     if (rec.Stage >= 1 && rec.QNo >= 150 && rec.QuestionActive != 0) keepFor = save::RecordStamp(bytes);
   }

@@ -139,6 +139,18 @@ TEST(ClickKeys, EnterAndDownDoWhatTheLeftButtonDoesAndPAndPauseWhatTheRightOneDo
     const char* name;
     std::function<void(Scenario&)> reach;
   };
+  // The first question let fall: the game between two questions, the clock running.
+  const auto between = [](Scenario& s) {
+    s.Start();
+    s.ScriptQuestion(118, 3);
+    s.Press(MouseButton::Left);
+    s.FallToTheEnd();
+  };
+  const auto stageResult = [between](Scenario& s) {
+    between(s);
+    s.form->Score[4] = 179;
+    s.form->Timer2.Tick();
+  };
   const Phase phases[] = {
       {"the title animation", [](Scenario& s) { s.Open(); }},
       {"the title screen", [](Scenario& s) { s.Start(); }},
@@ -147,34 +159,14 @@ TEST(ClickKeys, EnterAndDownDoWhatTheLeftButtonDoesAndPAndPauseWhatTheRightOneDo
          s.ScriptQuestion(118, 3);
          s.Press(MouseButton::Left);
        }},
-      {"between questions", [](Scenario& s) {
-         s.Start();
-         s.ScriptQuestion(118, 3);
-         s.Press(MouseButton::Left);
-         s.FallToTheEnd();
-       }},
-      {"the pause", [](Scenario& s) {
-         s.Start();
-         s.ScriptQuestion(118, 3);
-         s.Press(MouseButton::Left);
-         s.FallToTheEnd();
+      {"between questions", between},
+      {"the pause", [between](Scenario& s) {
+         between(s);
          s.Press(MouseButton::Right);
        }},
-      {"a stage's result", [](Scenario& s) {
-         s.Start();
-         s.ScriptQuestion(118, 3);
-         s.Press(MouseButton::Left);
-         s.FallToTheEnd();
-         s.form->Score[4] = 179;
-         s.form->Timer2.Tick();
-       }},
-      {"after a stage's result", [](Scenario& s) {
-         s.Start();
-         s.ScriptQuestion(118, 3);
-         s.Press(MouseButton::Left);
-         s.FallToTheEnd();
-         s.form->Score[4] = 179;
-         s.form->Timer2.Tick();
+      {"a stage's result", stageResult},
+      {"after a stage's result", [stageResult](Scenario& s) {
+         stageResult(s);
          s.form->KeyDown(keys::Space);
        }},
   };
