@@ -429,8 +429,10 @@ def keyboard_alone(game, opened):
                 return a.description
         return None
     # The question's end, as a screen reader hears it: the idiom with its meaning.
-    wait_for("the idiom as a screen reader reads it", lambda: read("正解の熟語") == "一期一会", timeout=30)
-    expect(read("意味") == "一生に一度だけの機会", "the meaning reads %r" % read("意味"))
+    # The meaning is hidden, and reads as empty, until the verdict shows it; the idiom's
+    # own label shows only after a wrong answer.
+    wait_for("the meaning as a screen reader reads it", lambda: read("意味") == "一生に一度だけの機会", timeout=30)
+    expect(read("正解の熟語") in ("", "一期一会"), "the idiom reads %r" % read("正解の熟語"))
 
     game.key("p")  # the pause: the stage clock stands
     wait_for("the menu to come back", lambda: game.menu_enabled(78, 150))
@@ -440,7 +442,7 @@ def keyboard_alone(game, opened):
     game.key("Return")
     wait_for("the next question", lambda: falling_block(game.screen()))
     wait_for("the clock to run again", lambda: read("残り時間") != paused, timeout=5)
-    wait_for("its end", lambda: read("正解の熟語") not in ("", "一期一会", None), timeout=30)
+    wait_for("its end", lambda: read("意味") not in ("", None), timeout=30)
 
     game.key("p")
     wait_for("the menu to come back", lambda: game.menu_enabled(78, 150))
