@@ -14,7 +14,7 @@
 #include <string>
 
 #include "app/form1.h"
-#include "app/missed_idioms_notebook.h"
+#include "study/notebook.h"
 #include "bank/added_questions.h"
 #include "qt/game_window.h"
 #include "qt/qt_platform.h"
@@ -24,7 +24,7 @@ namespace {
 
 std::filesystem::path g_folder;
 
-bank::MissedIdiom Entry(int k) {
+study::MissedIdiom Entry(int k) {
   std::u16string idiom = u"一石二鳥";
   idiom[0] = static_cast<char16_t>(0x4E00 + k);  // a different idiom for each k
   return {idiom, u"一つの行為で二つの利益を得ること", u"いっせきにちょう"};
@@ -33,10 +33,10 @@ bank::MissedIdiom Entry(int k) {
 // A notebook file of n entries; the path.
 std::string Prepare(int n) {
   const std::string path = (g_folder / "まちがえた熟語.txt").string();
-  bank::MissedIdiomList list;
-  for (int k = n; k > 0; --k) bank::NoteMiss(list, Entry(k));
+  study::MissedIdiomList list;
+  for (int k = n; k > 0; --k) study::NoteMiss(list, Entry(k));
   std::string error;
-  if (!ui::WriteFileAtomically(path, bank::MissedIdiomsText(list), &error)) throw std::runtime_error(error);
+  if (!ui::WriteFileAtomically(path, study::MissedIdiomsText(list), &error)) throw std::runtime_error(error);
   return path;
 }
 
@@ -77,7 +77,7 @@ void VerdictFrame(benchmark::State& state) {
 BENCHMARK(VerdictFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void NoteAtVerdict(benchmark::State& state) {
-  app::MissedIdiomsNotebook notebook;
+  study::MissedIdiomsNotebook notebook;
   notebook.SetPath(Prepare(static_cast<int>(state.range(0))));
   int k = 0;
   for (auto _ : state) {
@@ -97,9 +97,9 @@ BENCHMARK(ReadNotebook)->Arg(10)->Arg(150)->Arg(1000)->Unit(benchmark::kMicrosec
 
 void WriteNotebookAtomically(benchmark::State& state) {
   const std::string path = Prepare(static_cast<int>(state.range(0)));
-  bank::MissedIdiomList list;
-  for (int k = static_cast<int>(state.range(0)); k > 0; --k) bank::NoteMiss(list, Entry(k));
-  const std::string text = bank::MissedIdiomsText(list);
+  study::MissedIdiomList list;
+  for (int k = static_cast<int>(state.range(0)); k > 0; --k) study::NoteMiss(list, Entry(k));
+  const std::string text = study::MissedIdiomsText(list);
   for (auto _ : state) ui::WriteFileAtomically(path, text, nullptr);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }

@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "app/form2.h"
-#include "app/missed_idioms_notebook.h"
+#include "study/notebook.h"
 #include "game/board_keys.h"
 #include "game/game_state.h"
 #include "ui/file_io.h"
 #include "ui/form.h"
 #include "ui/platform.h"
 
-namespace app {
+namespace study {
 class MissedIdiomsWindow;
 }
 
@@ -118,7 +118,7 @@ class TForm1 : public ui::Form, public game::GameState {
   // What the notebook's file could not take; told with the held notices, at a pause or a
   // stage's end, and in the notebook's window at once.
   void TellMissedIdiomsTrouble();
-  void TellNotebookTrouble(const app::NotebookTrouble& trouble);
+  void TellNotebookTrouble(const study::NotebookTrouble& trouble);
   void MissedIdiomsClick();
   // At the close: the notes that wait are written, or the player hears how many are lost.
   void WriteMissedIdiomsAtClose();
@@ -238,10 +238,10 @@ class TForm1 : public ui::Form, public game::GameState {
   // that nothing on the main window uses, so none of it is on the way to the first paint.
   TForm2& Form2();
 
-  app::MissedIdiomsNotebook MissedIdioms;
+  study::MissedIdiomsNotebook MissedIdioms;
   // Shows the notebook's window modally; the front end sets it. Without it the menu item
   // only writes the notes that wait.
-  std::function<void(app::MissedIdiomsWindow&)> ShowMissedIdiomsWindow;
+  std::function<void(study::MissedIdiomsWindow&)> ShowMissedIdiomsWindow;
 
  private:
   std::unique_ptr<TForm2> form2_;

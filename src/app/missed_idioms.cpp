@@ -6,7 +6,7 @@
 
 #include "app/data_files.h"
 #include "app/form1.h"
-#include "app/missed_idioms_window.h"
+#include "study/notebook_window.h"
 #include "ui/file_io.h"
 #include "ui/text.h"
 #include "ui/utf8.h"
@@ -23,16 +23,16 @@ void TForm1::NoteMissedIdiom() {
   MissedIdioms.Note({CurJukugo, LblImi.Caption(), LblYomi.Caption()});
 }
 
-void TForm1::TellNotebookTrouble(const app::NotebookTrouble& t) {
+void TForm1::TellNotebookTrouble(const study::NotebookTrouble& t) {
   switch (t.What) {
-    case app::NotebookTrouble::Kind::NotWritten:
+    case study::NotebookTrouble::Kind::NotWritten:
       std::cerr << "jukugo-rakka: cannot write " << t.Path << ": " << t.Detail << "\n";
       ShowWriteError(t.Path, t.Detail);
       break;
-    case app::NotebookTrouble::Kind::Unreadable:
+    case study::NotebookTrouble::Kind::Unreadable:
       ShowKeptAside(t.Path, t.Detail);
       break;
-    case app::NotebookTrouble::Kind::Misshapen:
+    case study::NotebookTrouble::Kind::Misshapen:
       Tell(u"「" + ui::Utf8ToUtf16Lossy(t.Path) + u"」に、読み込めない部分か、3行ひと組の並びに合わない行がありました。\r" +
            u"元のファイルは「" + ui::Utf8ToUtf16Lossy(t.Detail) + u"」という名前に変えて残し、\r" +
            u"読み込めた熟語だけで新しく書き直しました。");
@@ -41,13 +41,13 @@ void TForm1::TellNotebookTrouble(const app::NotebookTrouble& t) {
 }
 
 void TForm1::TellMissedIdiomsTrouble() {
-  for (const app::NotebookTrouble& t : MissedIdioms.TakeTroubles()) TellNotebookTrouble(t);
+  for (const study::NotebookTrouble& t : MissedIdioms.TakeTroubles()) TellNotebookTrouble(t);
 }
 
 void TForm1::MissedIdiomsClick() {
   MissedIdioms.WriteWaitingNotes();
   TellMissedIdiomsTrouble();
-  app::MissedIdiomsWindow window(MissedIdioms, Env, [this] { TellMissedIdiomsTrouble(); });
+  study::MissedIdiomsWindow window(MissedIdioms, Env, [this] { TellMissedIdiomsTrouble(); });
   if (ShowMissedIdiomsWindow) ShowMissedIdiomsWindow(window);
 }
 
@@ -62,8 +62,8 @@ void TForm1::WriteMissedIdiomsAtClose() {
   const std::string reason = MissedIdioms.LastFailure();
   const std::string& path = MissedIdioms.Path();
   std::cerr << "jukugo-rakka: " << lost << " missed idioms could not be written to " << path << ": " << reason << "\n";
-  for (const app::NotebookTrouble& t : MissedIdioms.TakeTroubles()) {
-    if (t.What != app::NotebookTrouble::Kind::NotWritten) TellNotebookTrouble(t);
+  for (const study::NotebookTrouble& t : MissedIdioms.TakeTroubles()) {
+    if (t.What != study::NotebookTrouble::Kind::NotWritten) TellNotebookTrouble(t);
   }
   const std::u16string count = ui::IntToStr(static_cast<int>(lost)) + u"語";
   Tell(u"まちがえた熟語" + count + u"を「" + ui::Utf8ToUtf16Lossy(path) + u"」に保存できませんでした。\r" +

@@ -20,7 +20,7 @@
 #include <utility>
 
 #include "app/form1.h"
-#include "app/missed_idioms_window.h"
+#include "study/notebook_window.h"
 #include "qt/form_painter.h"
 #include "qt/game_window.h"
 
@@ -143,7 +143,7 @@ class EntryDelegate final : public QStyledItemDelegate {
 }  // namespace
 
 void AttachMissedIdiomsWindow(TForm1& form, GameWindow& window) {
-  form.ShowMissedIdiomsWindow = [&window](app::MissedIdiomsWindow& notebook) {
+  form.ShowMissedIdiomsWindow = [&window](study::MissedIdiomsWindow& notebook) {
     window.Sync(true);
     MissedIdiomsDialog dialog(notebook, &window);
     dialog.exec();
@@ -158,9 +158,9 @@ QSize MissedIdiomsDialog::FittedSize(const QRect& available) {
           std::max(least.height(), std::min(wanted.height(), available.height() - kMargin))};
 }
 
-MissedIdiomsDialog::MissedIdiomsDialog(app::MissedIdiomsWindow& window, QWidget* parent)
+MissedIdiomsDialog::MissedIdiomsDialog(study::MissedIdiomsWindow& window, QWidget* parent)
     : QDialog(parent), window_(window) {
-  setWindowTitle(FromUtf16(app::MissedIdiomsWindow::Caption));
+  setWindowTitle(FromUtf16(study::MissedIdiomsWindow::Caption));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
   QPalette ground = palette();
@@ -178,7 +178,7 @@ MissedIdiomsDialog::MissedIdiomsDialog(app::MissedIdiomsWindow& window, QWidget*
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list_->setResizeMode(QListView::Adjust);
   list_->setFrameShape(QFrame::NoFrame);
-  list_->setAccessibleName(FromUtf16(app::MissedIdiomsWindow::Caption));
+  list_->setAccessibleName(FromUtf16(study::MissedIdiomsWindow::Caption));
   // The scroll bar in the window's own colours: the deep ground as its groove, a handle
   // in the colour of the rules between the entries. A style sheet, so that every desktop
   // style draws it alike.
@@ -223,13 +223,13 @@ MissedIdiomsDialog::MissedIdiomsDialog(app::MissedIdiomsWindow& window, QWidget*
     b->setAutoDefault(true);
     return b;
   };
-  remembered_ = button(app::MissedIdiomsWindow::RememberedButton);
-  clear_ = button(app::MissedIdiomsWindow::ClearButton);
-  close_ = button(app::MissedIdiomsWindow::CloseButton);
+  remembered_ = button(study::MissedIdiomsWindow::RememberedButton);
+  clear_ = button(study::MissedIdiomsWindow::ClearButton);
+  close_ = button(study::MissedIdiomsWindow::CloseButton);
   close_->setDefault(true);
   // Said where a pointer lingers and where a screen reader looks.
-  for (auto [b, tip] : {std::pair{remembered_, app::MissedIdiomsWindow::RememberedTip},
-                        std::pair{clear_, app::MissedIdiomsWindow::ClearTip}}) {
+  for (auto [b, tip] : {std::pair{remembered_, study::MissedIdiomsWindow::RememberedTip},
+                        std::pair{clear_, study::MissedIdiomsWindow::ClearTip}}) {
     b->setToolTip(FromUtf16(tip));
     b->setAccessibleDescription(FromUtf16(tip));
   }
@@ -287,7 +287,7 @@ MissedIdiomsDialog::MissedIdiomsDialog(app::MissedIdiomsWindow& window, QWidget*
 
 void MissedIdiomsDialog::Refill(int row) {
   list_->clear();
-  for (const bank::MissedIdiom& m : window_.Entries()) {
+  for (const study::MissedIdiom& m : window_.Entries()) {
     const QString idiom = FromUtf16(m.Jukugo);
     const QString reading = FromUtf16(m.Yomi);
     const QString meaning = FromUtf16(m.Imi);

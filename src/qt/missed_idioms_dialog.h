@@ -10,7 +10,7 @@
 
 class TForm1;
 
-namespace app {
+namespace study {
 class MissedIdiomsWindow;
 }
 
@@ -29,7 +29,7 @@ void AttachMissedIdiomsWindow(TForm1& form, GameWindow& window);
 
 class MissedIdiomsDialog final : public QDialog {
  public:
-  MissedIdiomsDialog(app::MissedIdiomsWindow& window, QWidget* parent);
+  MissedIdiomsDialog(study::MissedIdiomsWindow& window, QWidget* parent);
 
   // Its size on a screen whose free area is `available`: the size it wants, or less so
   // that it fits with a margin; never below what keeps its buttons usable.
@@ -48,7 +48,7 @@ class MissedIdiomsDialog final : public QDialog {
   void Refill(int row);
   void UpdateButtons();
 
-  app::MissedIdiomsWindow& window_;
+  study::MissedIdiomsWindow& window_;
   QStackedWidget* pages_;
   QListWidget* list_;
   QLabel* count_;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "bank/missed_idioms.h"
+#include "study/missed_idioms.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ std::vector<Place> EveryPlaceThePlayerReads() {
                            "packaging/org.example.jukugorakka.metainfo.xml"}) {
     places.push_back({name, FileText(source / name)});
   }
-  places.push_back({"the notebook's header", bank::MissedIdiomsText({})});
+  places.push_back({"the notebook's header", study::MissedIdiomsText({})});
   const char* const help[] = {"jukugo-rakka", "--help"};
   places.push_back({"--help", app::ReadCommandLine(2, help).out});
   // The boxes, the windows and their reasons are string literals of the sources.

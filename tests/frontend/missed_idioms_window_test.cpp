@@ -21,7 +21,7 @@
 #include <functional>
 
 #include "app/form1.h"
-#include "app/missed_idioms_window.h"
+#include "study/notebook_window.h"
 #include "bank/added_questions.h"
 #include "qt/form_painter.h"
 #include "qt/game_window.h"
@@ -31,8 +31,8 @@
 
 namespace {
 
-using bank::MissedIdiom;
-using bank::MissedIdiomList;
+using study::MissedIdiom;
+using study::MissedIdiomList;
 
 // A main window with its notebook in a folder of its own (and the player's data folder
 // there too, whatever start-up makes of it).
@@ -60,10 +60,10 @@ struct Game {
   }
   std::string Path() const { return folder.filePath(QStringLiteral("まちがえた熟語.txt")).toStdString(); }
   // A notebook as a game leaves it.
-  void Write(const MissedIdiomList& entries) { ASSERT_TRUE(ui::WriteFileAtomically(Path(), bank::MissedIdiomsText(entries), nullptr)); }
+  void Write(const MissedIdiomList& entries) { ASSERT_TRUE(ui::WriteFileAtomically(Path(), study::MissedIdiomsText(entries), nullptr)); }
   MissedIdiomList Notes() const {
     auto q = bank::ReadAddedQuestionsFile(Path());
-    return q ? bank::MissedIdiomsFrom(*q) : MissedIdiomList{};
+    return q ? study::MissedIdiomsFrom(*q) : MissedIdiomList{};
   }
   QList<QAction*> GameMenu() const { return window.menuBar()->actions().at(0)->menu()->actions(); }
 };
@@ -107,7 +107,7 @@ void AnswerTheBox(const QString& answer, QString* text, QString* returnPresses =
 void ExpectTheWindowSaysWhatItHoldsAndDoes() {
   Game g;
   g.Write(kThree);
-  app::MissedIdiomsWindow model(g.form.MissedIdioms, g.platform, {});
+  study::MissedIdiomsWindow model(g.form.MissedIdioms, g.platform, {});
   qtfront::MissedIdiomsDialog d(model, &g.window);
   d.show();
   QApplication::processEvents();
@@ -318,7 +318,7 @@ TEST(NotebookWindow, ReturnPressesTheFocusedButtonDeleteInTheListForgetsTheChose
     SCOPED_TRACE(c.what);
     Game g;
     g.Write(kThree);
-    app::MissedIdiomsWindow model(g.form.MissedIdioms, g.platform, {});
+    study::MissedIdiomsWindow model(g.form.MissedIdioms, g.platform, {});
     qtfront::MissedIdiomsDialog d(model, &g.window);
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
@@ -365,7 +365,7 @@ TEST(NotebookWindow, FitsTheScreenAndALongNotebookScrolls) {
     many.push_back({idiom, std::u16string(k % 5 * 40, u'意'), u"よみ"});
   }
   g.Write(many);
-  app::MissedIdiomsWindow model(g.form.MissedIdioms, g.platform, {});
+  study::MissedIdiomsWindow model(g.form.MissedIdioms, g.platform, {});
   qtfront::MissedIdiomsDialog d(model, &g.window);
   d.show();
   QApplication::processEvents();
@@ -403,7 +403,7 @@ TEST(HighDpi, TheNotebookWindowDrawsItsIdiomAtTheScreensOwnResolution) {
   ASSERT_EQ(qApp->devicePixelRatio(), 2.0) << "run only by the frontend_scale_two entry, on a screen scaled by two";
   Game g;
   g.Write(kThree);
-  app::MissedIdiomsWindow model(g.form.MissedIdioms, g.platform, {});
+  study::MissedIdiomsWindow model(g.form.MissedIdioms, g.platform, {});
   qtfront::MissedIdiomsDialog d(model, &g.window);
   d.show();
   QApplication::processEvents();

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "bank/added_questions.h"
-#include "bank/missed_idioms.h"
+#include "study/missed_idioms.h"
 #include "ui/utf8.h"
 
 namespace {
@@ -31,18 +31,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckText(q.Imi[k], bank::kTextMaxUtf8Bytes);
     CheckText(q.Yomi[k], bank::kTextMaxUtf8Bytes);
   }
-  const auto entries = bank::MissedIdiomsFrom(q);
-  const auto back = bank::ParseAddedQuestions(bank::MissedIdiomsText(entries));
-  if (back.TextLeftOut || bank::MissedIdiomsFrom(back) != entries) std::abort();
+  const auto entries = study::MissedIdiomsFrom(q);
+  const auto back = bank::ParseAddedQuestions(study::MissedIdiomsText(entries));
+  if (back.TextLeftOut || study::MissedIdiomsFrom(back) != entries) std::abort();
 
   // The bytes as the meaning and reading of a miss, repeated past any cut.
   const std::u16string text = ui::Utf8ToUtf16Lossy(std::string_view(reinterpret_cast<const char*>(data), size));
   std::u16string longText;
   while (!text.empty() && longText.size() < 3 * bank::kTextMaxUtf8Bytes) longText += text;
-  bank::MissedIdiomList misses;
-  if (bank::NoteMiss(misses, {u"一石二鳥", longText, text})) {
-    const auto written = bank::ParseAddedQuestions(bank::MissedIdiomsText(misses));
-    if (written.TextLeftOut || bank::MissedIdiomsFrom(written) != misses) std::abort();
+  study::MissedIdiomList misses;
+  if (study::NoteMiss(misses, {u"一石二鳥", longText, text})) {
+    const auto written = bank::ParseAddedQuestions(study::MissedIdiomsText(misses));
+    if (written.TextLeftOut || study::MissedIdiomsFrom(written) != misses) std::abort();
   }
   return 0;
 }

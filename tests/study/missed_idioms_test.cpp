@@ -5,14 +5,14 @@
 #include <random>
 
 #include "bank/added_questions.h"
-#include "bank/missed_idioms.h"
+#include "study/missed_idioms.h"
 #include "support/program_folder.h"
 #include "ui/utf8.h"
 
 namespace {
 
-using bank::MissedIdiom;
-using bank::MissedIdiomList;
+using study::MissedIdiom;
+using study::MissedIdiomList;
 
 std::string U8(std::u16string_view text) { return ui::Utf16ToUtf8(text); }
 
@@ -29,7 +29,7 @@ std::string Utf16LeOf(const std::string& utf8) {
   return out;
 }
 
-MissedIdiomList ReadBack(const std::string& text) { return bank::MissedIdiomsFrom(bank::ParseAddedQuestions(text)); }
+MissedIdiomList ReadBack(const std::string& text) { return study::MissedIdiomsFrom(bank::ParseAddedQuestions(text)); }
 
 TEST(AddedQuestionsLeftOut, TellsWhetherTextOutsideTheQuestionsKeptWouldBeLostByWritingThemBack) {
   struct Row {
@@ -71,7 +71,7 @@ TEST(MissedIdiomsFile, IsAnAddedQuestionsFileInUtf8WithLfThatReadsBackAsTheSameE
       {u"𠮷𠮷", u"𠮷野家の𠮷", u"よしよし"},                     // two surrogate pairs make 4 units
       {u"四面楚歌", std::u16string(600, u'あ'), u"しめんそか"},  // as long as a meaning is kept
   };
-  const std::string text = bank::MissedIdiomsText(entries);
+  const std::string text = study::MissedIdiomsText(entries);
   EXPECT_TRUE(ui::Utf8ToUtf16(text)) << "well-formed UTF-8";
   EXPECT_FALSE(text.starts_with("\xEF\xBB\xBF")) << "without a mark";
   EXPECT_EQ(text.find('\r'), std::string::npos) << "LF line breaks";
@@ -80,15 +80,15 @@ TEST(MissedIdiomsFile, IsAnAddedQuestionsFileInUtf8WithLfThatReadsBackAsTheSameE
 
   const auto parsed = bank::ParseAddedQuestions(text);
   EXPECT_FALSE(parsed.TextLeftOut);
-  EXPECT_EQ(bank::MissedIdiomsFrom(parsed), entries);
+  EXPECT_EQ(study::MissedIdiomsFrom(parsed), entries);
 
   testing_support::ProgramFolder folder;
   folder.Write("まちがえた熟語.txt", text);
   const auto read = bank::ReadAddedQuestionsFile((folder.Path() / "まちがえた熟語.txt").string());
   ASSERT_TRUE(read);
-  EXPECT_EQ(bank::MissedIdiomsFrom(*read), entries) << "the file reader, piece by piece, agrees";
+  EXPECT_EQ(study::MissedIdiomsFrom(*read), entries) << "the file reader, piece by piece, agrees";
 
-  EXPECT_TRUE(ReadBack(bank::MissedIdiomsText({})).empty()) << "an empty notebook is its header alone";
+  EXPECT_TRUE(ReadBack(study::MissedIdiomsText({})).empty()) << "an empty notebook is its header alone";
 }
 
 TEST(MissedIdiomsFile, AnyFilesQuestionsWrittenAsANotebookReadBackAsThemselvesWithNothingLeftOut) {
@@ -100,10 +100,10 @@ TEST(MissedIdiomsFile, AnyFilesQuestionsWrittenAsANotebookReadBackAsThemselvesWi
     while (bytes.size() < 2000) {
       bytes += rng() % 3 ? pieces[rng() % std::size(pieces)] : std::string(1, static_cast<char>(rng() % 256));
     }
-    const MissedIdiomList entries = bank::MissedIdiomsFrom(bank::ParseAddedQuestions(bytes));
-    const auto back = bank::ParseAddedQuestions(bank::MissedIdiomsText(entries));
+    const MissedIdiomList entries = study::MissedIdiomsFrom(bank::ParseAddedQuestions(bytes));
+    const auto back = bank::ParseAddedQuestions(study::MissedIdiomsText(entries));
     ASSERT_FALSE(back.TextLeftOut) << "round " << round;
-    ASSERT_EQ(bank::MissedIdiomsFrom(back), entries) << "round " << round;
+    ASSERT_EQ(study::MissedIdiomsFrom(back), entries) << "round " << round;
     kept += entries.size();
   }
   EXPECT_GT(kept, 300u) << "the rounds held questions to write back";
@@ -114,7 +114,7 @@ TEST(MissedIdiomsFile, ALineBreakOrNulInsideATextNeverCutsTheGroupsApart) {
       {u"一\r二\n", u"line\rbreak\r\nhere", std::u16string(u"nul\0inside", 10)},
       {u"画竜点睛", u"m", u"y"},
   };
-  const MissedIdiomList back = ReadBack(bank::MissedIdiomsText(entries));
+  const MissedIdiomList back = ReadBack(study::MissedIdiomsText(entries));
   ASSERT_EQ(back.size(), 2u);
   EXPECT_EQ(back[0], (MissedIdiom{u"一 二 ", u"line break  here", u"nul inside"}));
   EXPECT_EQ(back[1], entries[1]);
@@ -127,36 +127,36 @@ TEST(MissedIdiomsFile, ATextLongerThanAReaderKeepsIsNotedAndWrittenCutWhereTheRe
   std::u16string longYomi(1000, u'a');
   for (int k = 0; k < 600; ++k) longYomi += u"𠮷";
   MissedIdiomList list;
-  ASSERT_TRUE(bank::NoteMiss(list, {u"一石二鳥", longImi, longYomi}));
+  ASSERT_TRUE(study::NoteMiss(list, {u"一石二鳥", longImi, longYomi}));
   EXPECT_EQ(list[0].Imi, bank::CapText(longImi));
   EXPECT_EQ(list[0].Yomi, bank::CapText(longYomi));
   EXPECT_LT(list[0].Imi.size(), longImi.size()) << "the cut is the reader's";
 
-  const std::string text = bank::MissedIdiomsText(list);
+  const std::string text = study::MissedIdiomsText(list);
   const auto back = bank::ParseAddedQuestions(text);
   EXPECT_FALSE(back.TextLeftOut) << "the game's own file is never misshapen to it";
-  EXPECT_EQ(bank::MissedIdiomsFrom(back), list);
+  EXPECT_EQ(study::MissedIdiomsFrom(back), list);
   // Written from a list that was never noted, the text is cut all the same.
-  EXPECT_EQ(bank::MissedIdiomsText({{u"一石二鳥", longImi, longYomi}}), text);
+  EXPECT_EQ(study::MissedIdiomsText({{u"一石二鳥", longImi, longYomi}}), text);
 }
 
 TEST(MissedIdiomList, ANewMissGoesOnTopAndEachIdiomIsKeptOnce) {
   MissedIdiomList list;
-  EXPECT_TRUE(bank::NoteMiss(list, {u"一石二鳥", u"m1", u"y1"}));
-  EXPECT_TRUE(bank::NoteMiss(list, {u"画竜点睛", u"m2", u"y2"}));
-  EXPECT_TRUE(bank::NoteMiss(list, {u"一石二鳥", u"m3", u"y3"}));
+  EXPECT_TRUE(study::NoteMiss(list, {u"一石二鳥", u"m1", u"y1"}));
+  EXPECT_TRUE(study::NoteMiss(list, {u"画竜点睛", u"m2", u"y2"}));
+  EXPECT_TRUE(study::NoteMiss(list, {u"一石二鳥", u"m3", u"y3"}));
   EXPECT_EQ(list, (MissedIdiomList{{u"一石二鳥", u"m3", u"y3"}, {u"画竜点睛", u"m2", u"y2"}}))
       << "moved up, with the texts of the latest miss";
 
-  EXPECT_FALSE(bank::NoteMiss(list, {u"熟語", u"m", u"y"})) << "no question could have this idiom";
-  EXPECT_FALSE(bank::NoteMiss(list, {u"一石二鳥 ", u"m", u"y"}));
+  EXPECT_FALSE(study::NoteMiss(list, {u"熟語", u"m", u"y"})) << "no question could have this idiom";
+  EXPECT_FALSE(study::NoteMiss(list, {u"一石二鳥 ", u"m", u"y"}));
   EXPECT_EQ(list.size(), 2u);
 
   // A player may have written an idiom twice; remembering it takes out both.
   list.push_back({u"画竜点睛", u"again", u""});
-  EXPECT_TRUE(bank::ForgetIdiom(list, u"画竜点睛"));
+  EXPECT_TRUE(study::ForgetIdiom(list, u"画竜点睛"));
   EXPECT_EQ(list, (MissedIdiomList{{u"一石二鳥", u"m3", u"y3"}}));
-  EXPECT_FALSE(bank::ForgetIdiom(list, u"画竜点睛"));
+  EXPECT_FALSE(study::ForgetIdiom(list, u"画竜点睛"));
 }
 
 TEST(MissedIdiomPrinting, AFailingExpectationShowsAnEntrysThreeTextsAsReadableUtf8) {

@@ -1,4 +1,4 @@
-#include "bank/missed_idioms.h"
+#include "study/missed_idioms.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 
 #include "ui/utf8.h"
 
-namespace bank {
+namespace study {
 
 namespace {
 
@@ -36,7 +36,7 @@ constexpr std::size_t kIdiomUnits = 4;
 // A text as its line in the file holds it, and so as a reader gives it back: no longer
 // than a reader keeps, and a line break or NUL, which would cut the groups apart, a blank.
 std::u16string AsWritten(std::u16string_view text) {
-  std::u16string line(CapText(text));
+  std::u16string line(bank::CapText(text));
   std::replace_if(line.begin(), line.end(), [](char16_t c) { return c == u'\r' || c == u'\n' || c == u'\0'; }, u' ');
   return line;
 }
@@ -63,7 +63,7 @@ bool ForgetIdiom(MissedIdiomList& list, std::u16string_view jukugo) {
   return std::erase_if(list, [&](const MissedIdiom& m) { return m.Jukugo == jukugo; }) > 0;
 }
 
-MissedIdiomList MissedIdiomsFrom(const AddedQuestions& questions) {
+MissedIdiomList MissedIdiomsFrom(const bank::AddedQuestions& questions) {
   MissedIdiomList list;
   list.reserve(questions.Jukugo.size());
   for (std::size_t k = 0; k < questions.Jukugo.size(); ++k) {
@@ -122,4 +122,4 @@ void PrintTo(const MissedIdiom& entry, std::ostream* os) {
   *os << '}';
 }
 
-}  // namespace bank
+}  // namespace study

@@ -14,7 +14,7 @@
 #include <mutex>
 #include <set>
 
-#include "app/missed_idioms_window.h"
+#include "study/notebook_window.h"
 #include "bank/added_questions.h"
 #include "support/child_process.h"
 #include "support/scenario.h"
@@ -23,8 +23,8 @@
 
 namespace {
 
-using bank::MissedIdiom;
-using bank::MissedIdiomList;
+using study::MissedIdiom;
+using study::MissedIdiomList;
 using testing_support::Scenario;
 using ui::ModalResult;
 using ui::MouseButton;
@@ -62,7 +62,7 @@ struct Notebook : Scenario {
   MissedIdiomList Notes() {
     Written();
     auto q = bank::ReadAddedQuestionsFile(NotebookPath());
-    return q ? bank::MissedIdiomsFrom(*q) : MissedIdiomList{};
+    return q ? study::MissedIdiomsFrom(*q) : MissedIdiomList{};
   }
   // The built-in entry as the game shows it.
   MissedIdiom Builtin(int qno) const { return {F().Jukugo[qno + 1], F().Imi[qno + 1], F().Yomi[qno + 1]}; }
@@ -158,7 +158,7 @@ TEST(MissedIdioms, ThePlayersEditsBetweenTwoMissesAreKept) {
   s.Written();
   // The player rewrites the meaning in an editor that saves CRLF, and adds an idiom.
   MissedIdiomList edited = {{u"一石二鳥", u"自分で書いた意味", u"いっせきにちょう"}, {u"温故知新", u"古きをたずねる", u"おんこちしん"}};
-  std::string text = bank::MissedIdiomsText(edited);
+  std::string text = study::MissedIdiomsText(edited);
   std::string crlf;
   for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   s.folder.Write("data/まちがえた熟語.txt", crlf);
@@ -177,7 +177,7 @@ TEST(MissedIdioms, ANotebookThatCannotBeReadWholeIsKeptAsItIsUnderANameOfItsOwn)
     MissedIdiomList carried;
   };
   const MissedIdiomList two = {{u"温故知新", u"m", u"y"}, {u"四面楚歌", u"m2", u"y2"}};
-  const std::string text = bank::MissedIdiomsText(two);
+  const std::string text = study::MissedIdiomsText(two);
   const std::size_t second = text.find("四面楚歌");
   std::string utf16;
   for (char16_t c : ui::Utf8ToUtf16Lossy(text)) utf16 += std::string{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
@@ -193,7 +193,7 @@ TEST(MissedIdioms, ANotebookThatCannotBeReadWholeIsKeptAsItIsUnderANameOfItsOwn)
       {"larger than any notebook the game writes", {},
        [&] {
          std::string big = text;
-         while (big.size() <= app::MissedIdiomsNotebook::kMaxBytes) big += text.substr(second);
+         while (big.size() <= study::MissedIdiomsNotebook::kMaxBytes) big += text.substr(second);
          return big;
        }(),
        "読み込めなかった", {}},
@@ -282,14 +282,14 @@ TEST(MissedIdioms, AFullDiskShowsTheUsualErrorNamingTheFileOnceTheGameWaitsAndTh
     // The waiting misses show in the window, while the disk is full and once there is room.
     const MissedIdiomList all = {s.Builtin(kKoko), s.Builtin(kIsshin), s.Builtin(kGaryou), s.Builtin(kIsseki)};
     MissedIdiomList shown;
-    s.F().ShowMissedIdiomsWindow = [&](app::MissedIdiomsWindow& w) {
+    s.F().ShowMissedIdiomsWindow = [&](study::MissedIdiomsWindow& w) {
       shown = w.Entries();
       w.RememberedClick(0);
     };
     s.F().MissedIdiomsItem.Click();
     EXPECT_EQ(shown, all) << "the notes that wait show with the file's";
     ASSERT_EQ(s.fake.Boxes.size(), 2u) << "覚えた, asked for and failing, says so though the trouble was told";
-    s.F().ShowMissedIdiomsWindow = [&](app::MissedIdiomsWindow& w) { shown = w.Entries(); };
+    s.F().ShowMissedIdiomsWindow = [&](study::MissedIdiomsWindow& w) { shown = w.Entries(); };
     rlimit room{RLIM_INFINITY, RLIM_INFINITY};
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &room), 0);
     s.F().MissedIdiomsItem.Click();
@@ -510,12 +510,12 @@ TEST(MissedIdiomsWindow, ShowsTheNotebookAndItsButtonsChangeTheFile) {
   TForm1& f = s.F();
 
   std::vector<std::u16string> lines;
-  std::function<void(app::MissedIdiomsWindow&)> act;
-  f.ShowMissedIdiomsWindow = [&](app::MissedIdiomsWindow& w) {
+  std::function<void(study::MissedIdiomsWindow&)> act;
+  f.ShowMissedIdiomsWindow = [&](study::MissedIdiomsWindow& w) {
     EXPECT_EQ(w.FileLine(), u"ファイル：" + ui::Utf8ToUtf16Lossy(s.NotebookPath()));
     act(w);
   };
-  act = [&](app::MissedIdiomsWindow& w) {
+  act = [&](study::MissedIdiomsWindow& w) {
     EXPECT_EQ(w.Entries(), (MissedIdiomList{s.Builtin(kIsshin), s.Builtin(kGaryou), s.Builtin(kIsseki)}));
     EXPECT_EQ(w.CountLine(), u"書きとめた熟語：3語");
     w.RememberedClick(1);
@@ -526,7 +526,7 @@ TEST(MissedIdiomsWindow, ShowsTheNotebookAndItsButtonsChangeTheFile) {
   f.MissedIdiomsItem.Click();
   EXPECT_EQ(s.Notes(), (MissedIdiomList{s.Builtin(kIsshin), s.Builtin(kIsseki)}));
 
-  act = [&](app::MissedIdiomsWindow& w) {
+  act = [&](study::MissedIdiomsWindow& w) {
     s.fake.Answers = {ModalResult::No};
     w.ClearClick();
     EXPECT_EQ(w.Entries().size(), 2u) << "no keeps them";

@@ -10,7 +10,7 @@
 
 #include "bank/added_questions.h"
 
-namespace bank {
+namespace study {
 
 struct MissedIdiom {
   std::u16string Jukugo;
@@ -36,11 +36,11 @@ bool NoteMiss(MissedIdiomList& list, MissedIdiom miss);
 bool ForgetIdiom(MissedIdiomList& list, std::u16string_view jukugo);
 
 // The entries of a file read as added questions, in the file's order.
-MissedIdiomList MissedIdiomsFrom(const AddedQuestions& questions);
+MissedIdiomList MissedIdiomsFrom(const bank::AddedQuestions& questions);
 
 // The file's bytes: UTF-8 with LF line breaks, the header, then one group per entry. A line
 // break or NUL inside a text would cut the groups apart, so each becomes a blank; a text
 // longer than a reader keeps (CapText) is cut where the reader would cut it.
 std::string MissedIdiomsText(const MissedIdiomList& list);
 
-}  // namespace bank
+}  // namespace study

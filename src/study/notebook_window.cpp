@@ -1,9 +1,9 @@
-#include "app/missed_idioms_window.h"
+#include "study/notebook_window.h"
 
 #include "ui/text.h"
 #include "ui/utf8.h"
 
-namespace app {
+namespace study {
 
 MissedIdiomsWindow::MissedIdiomsWindow(MissedIdiomsNotebook& notebook, ui::Platform& env,
                                        std::function<void()> tellTroubles)
@@ -47,4 +47,4 @@ void MissedIdiomsWindow::ClearClick() {
   Reload();
 }
 
-}  // namespace app
+}  // namespace study

@@ -1,4 +1,4 @@
-#include "app/missed_idioms_notebook.h"
+#include "study/notebook.h"
 
 #include <algorithm>
 #include <iostream>
@@ -9,7 +9,7 @@
 #include "bank/added_questions.h"
 #include "ui/file_io.h"
 
-namespace app {
+namespace study {
 
 MissedIdiomsNotebook::Contents MissedIdiomsNotebook::ReadFile() const {
   Contents c;
@@ -24,7 +24,7 @@ MissedIdiomsNotebook::Contents MissedIdiomsNotebook::ReadFile() const {
       c.Readable = false;
       return c;
     }
-    c.Entries = bank::MissedIdiomsFrom(*questions);
+    c.Entries = study::MissedIdiomsFrom(*questions);
     c.Whole = !questions->TextLeftOut;
   } catch (const std::bad_alloc&) {
     std::cerr << "jukugo-rakka: not enough memory to read " << path_ << "\n";
@@ -37,7 +37,7 @@ MissedIdiomsNotebook::View MissedIdiomsNotebook::Read() {
   Settle();
   Contents c = ReadFile();
   View v{std::move(c.Entries), c.Readable};
-  for (auto it = waiting_.rbegin(); it != waiting_.rend(); ++it) bank::NoteMiss(v.Entries, *it);
+  for (auto it = waiting_.rbegin(); it != waiting_.rend(); ++it) study::NoteMiss(v.Entries, *it);
   return v;
 }
 
@@ -74,23 +74,23 @@ bool MissedIdiomsNotebook::ChangeLocked(Edit edit) {
       Report(c.Readable ? NotebookTrouble::Kind::Misshapen : NotebookTrouble::Kind::Unreadable, keptAs);
     }
   }
-  bank::MissedIdiomList list = std::move(c.Entries);
-  for (auto it = waiting_.rbegin(); it != waiting_.rend(); ++it) bank::NoteMiss(list, *it);
+  study::MissedIdiomList list = std::move(c.Entries);
+  for (auto it = waiting_.rbegin(); it != waiting_.rend(); ++it) study::NoteMiss(list, *it);
   edit(list);
   std::string error;
-  if (!ui::WriteFileAtomically(path_, bank::MissedIdiomsText(list), &error)) return Fail(error);
+  if (!ui::WriteFileAtomically(path_, study::MissedIdiomsText(list), &error)) return Fail(error);
   waiting_.clear();
   told_.clear();
   lastFailure_.clear();
   return true;
 }
 
-void MissedIdiomsNotebook::Note(bank::MissedIdiom miss) {
+void MissedIdiomsNotebook::Note(study::MissedIdiom miss) {
   Settle();
-  if (!bank::NoteMiss(waiting_, std::move(miss))) return;
+  if (!study::NoteMiss(waiting_, std::move(miss))) return;
   auto write = [this] {
     try {
-      Change([](bank::MissedIdiomList&) {});
+      Change([](study::MissedIdiomList&) {});
     } catch (const std::bad_alloc&) {
       Fail("メモリが足りません");
     }
@@ -109,18 +109,18 @@ void MissedIdiomsNotebook::Settle() {
 bool MissedIdiomsNotebook::Forget(std::u16string_view jukugo) {
   Settle();
   told_.clear();  // the player asked for this change: what it cannot do is told again
-  return Change([&](bank::MissedIdiomList& list) { bank::ForgetIdiom(list, jukugo); });
+  return Change([&](study::MissedIdiomList& list) { study::ForgetIdiom(list, jukugo); });
 }
 
 bool MissedIdiomsNotebook::ForgetAll() {
   Settle();
   told_.clear();
-  return Change([](bank::MissedIdiomList& list) { list.clear(); });
+  return Change([](study::MissedIdiomList& list) { list.clear(); });
 }
 
 bool MissedIdiomsNotebook::WriteWaitingNotes() {
   Settle();
-  return waiting_.empty() || Change([](bank::MissedIdiomList&) {});
+  return waiting_.empty() || Change([](study::MissedIdiomList&) {});
 }
 
 std::vector<NotebookTrouble> MissedIdiomsNotebook::TakeTroubles() {
@@ -129,4 +129,4 @@ std::vector<NotebookTrouble> MissedIdiomsNotebook::TakeTroubles() {
   return std::exchange(troubles_, {});
 }
 
-}  // namespace app
+}  // namespace study

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/missed_idioms_notebook.h"
+#include "study/notebook.h"
 #include "ui/platform.h"
 
-namespace app {
+namespace study {
 
 class MissedIdiomsWindow {
  public:
@@ -26,7 +26,7 @@ class MissedIdiomsWindow {
   // `tellTroubles` shows the player what a change of the file could not do.
   MissedIdiomsWindow(MissedIdiomsNotebook& notebook, ui::Platform& env, std::function<void()> tellTroubles);
 
-  const bank::MissedIdiomList& Entries() const { return view_.Entries; }
+  const MissedIdiomList& Entries() const { return view_.Entries; }
   // Above the list: how many idioms it holds; empty when the file cannot be read.
   std::u16string CountLine() const;
   // Stands in the list's place when there is no entry: how idioms get there, or that the
@@ -49,4 +49,4 @@ class MissedIdiomsWindow {
   MissedIdiomsNotebook::View view_;
 };
 
-}  // namespace app
+}  // namespace study

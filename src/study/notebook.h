@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "bank/missed_idioms.h"
+#include "study/missed_idioms.h"
 
-namespace app {
+namespace study {
 
 // What a change of the notebook could not do, or had to do first, for the player to be
 // told when the game next waits for them.
@@ -60,7 +60,7 @@ class MissedIdiomsNotebook {
 
   // Notes a miss in the file, the write starting at once and ending without the caller.
   // A note that cannot be written waits, and goes in with the next change that can be.
-  void Note(bank::MissedIdiom miss);
+  void Note(study::MissedIdiom miss);
   // Waits until the note in flight, if any, is in the file or has failed.
   void Settle();
   // Takes the idiom out of the notebook, or every idiom. False when the file could not
@@ -80,7 +80,7 @@ class MissedIdiomsNotebook {
   }
 
   struct View {
-    bank::MissedIdiomList Entries;  // the file's, with the waiting notes on top
+    MissedIdiomList Entries;  // the file's, with the waiting notes on top
     bool Readable = true;           // false: the file is there but cannot be read
   };
   // The notebook as the file holds it now; reading changes nothing.
@@ -98,7 +98,7 @@ class MissedIdiomsNotebook {
 
  private:
   struct Contents {
-    bank::MissedIdiomList Entries;
+    MissedIdiomList Entries;
     bool Exists = false;
     bool Readable = true;
     bool Whole = true;  // every line of text is in the entries
@@ -118,11 +118,11 @@ class MissedIdiomsNotebook {
   std::string path_;
   std::string lockPath_;
   std::string noPlace_;  // why there is no file to touch; empty when there is one
-  bank::MissedIdiomList waiting_;  // most recent first
+  MissedIdiomList waiting_;  // most recent first
   std::vector<NotebookTrouble> troubles_;
   std::vector<NotebookTrouble> told_;  // taken since the last write that succeeded
   std::string lastFailure_;
   std::future<void> writing_;  // the note in flight
 };
 
-}  // namespace app
+}  // namespace study
