@@ -52,11 +52,12 @@ void VerdictFrame(benchmark::State& state) {
   form.FormCreate();
   form.FormShow();
   while (form.TitleMode) form.Timer1.Tick();
-  form.MissedIdioms.SetPath(state.range(0) ? Prepare(150) : (g_folder / "missing" / "まちがえた熟語.txt").string());
+  const std::string notebook = state.range(0) ? Prepare(150) : (g_folder / "missing" / "まちがえた熟語.txt").string();
+  form.Study.SetPaths({notebook, notebook + ".record.tsv", notebook + ".days.tsv", {}});
   for (auto _ : state) {
     state.PauseTiming();
     // Verdicts come seconds apart in play: the last note is on the disk by the next one.
-    form.MissedIdioms.Settle();
+    form.Study.Settle();
     form.MouseDown(ui::MouseButton::Left, 400, 250);
     for (int i = 0; i < 4; ++i) {
       if (form.Tofu[i].Slot != -1) continue;
@@ -77,15 +78,18 @@ void VerdictFrame(benchmark::State& state) {
 BENCHMARK(VerdictFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void NoteAtVerdict(benchmark::State& state) {
-  study::MissedIdiomsNotebook notebook;
-  notebook.SetPath(Prepare(static_cast<int>(state.range(0))));
+  study::Study study;
+  const std::string path = Prepare(static_cast<int>(state.range(0)));
+  study.SetPaths({path, path + ".record.tsv", path + ".days.tsv", {}});
+  const study::Day today = std::chrono::year{2026} / 12 / 17;
   int k = 0;
   for (auto _ : state) {
     // Alternating two idioms keeps the size of the notebook as it was.
-    notebook.Note(Entry(100000 + (k++ % 2)));
-    notebook.Settle();
+    const study::MissedIdiom miss = Entry(100000 + (k++ % 2));
+    study.Judged({miss.Jukugo, miss.Imi, miss.Yomi, study::Answer::Wrong}, today);
+    study.Settle();
   }
-  if (!notebook.TakeTroubles().empty()) state.SkipWithError("a note was not written");
+  if (!study.TakeTroubles().empty()) state.SkipWithError("a note was not written");
 }
 BENCHMARK(NoteAtVerdict)->Arg(10)->Arg(150)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -89,5 +89,5 @@ void TForm1::OpenDocumentAt(const std::string& path) {
 
 void TForm1::ShowHeldNotices() {
   for (std::u16string& notice : std::exchange(HeldNotices, {})) Tell(std::move(notice));
-  TellMissedIdiomsTrouble();
+  TellStudyTroubles();
 }

@@ -11,15 +11,17 @@
 #include <vector>
 
 #include "app/form2.h"
-#include "study/notebook.h"
 #include "game/board_keys.h"
 #include "game/game_state.h"
+#include "study/study.h"
 #include "ui/file_io.h"
 #include "ui/form.h"
+#include "ui/ini_file.h"
 #include "ui/platform.h"
 
 namespace study {
 class MissedIdiomsWindow;
+class ProgressWindow;
 }
 
 class TForm1 : public ui::Form, public game::GameState {
@@ -109,19 +111,30 @@ class TForm1 : public ui::Form, public game::GameState {
   void Save1Click();
   void FormCloseQuery(bool& CanClose);
 
-  // The notebook of missed idioms, an addition of our own beside the game's menu.
-  // Start-up: where the notebook lives, and what cut-short writes of it left behind.
-  void PrepareMissedIdioms();
-  // At the verdict of a crash, a block off the board or a wrong order: the idiom, with
-  // the meaning and reading shown, goes to the top of the notebook. Nothing is shown.
-  void NoteMissedIdiom();
-  // What the notebook's file could not take; told with the held notices, at a pause or a
-  // stage's end, and in the notebook's window at once.
-  void TellMissedIdiomsTrouble();
-  void TellNotebookTrouble(const study::NotebookTrouble& trouble);
+  // What the game adds for learners (see study/study.h), met here at one call per event;
+  // the bodies are in study_hooks.cpp.
+  // Start-up: where the study files live, and what cut-short writes of them left behind.
+  void PrepareStudy();
+  // Every verdict, right or wrong, with the meaning and reading shown. Nothing is shown.
+  void StudyVerdict(bool right);
+  // A review game's question, when one is due: QNo, CurJukugo and the meaning and reading
+  // labels, as PickQuestion and its caller would set them. False: the described draw.
+  bool PickReviewQuestion();
+  // The review mark of a saved game: put into the INI text with the record's stamp, and
+  // read back at a resume.
+  bool PutReviewMark(ui::IniText& ini, const std::string& stamp) const;
+  void RestoreReviewMark();
+  // What the study files could not take; told with the held notices, at a pause or a
+  // stage's end, and in the study windows at once.
+  void TellStudyTroubles();
+  void TellFileTrouble(const study::FileTrouble& trouble);
+  // まちがえた熟語, 復習 and 学習の記録 are enabled together, exactly when A1 is.
+  void EnableStudyItems(bool on);
   void MissedIdiomsClick();
-  // At the close: the notes that wait are written, or the player hears how many are lost.
-  void WriteMissedIdiomsAtClose();
+  void ReviewItemClick();
+  void ProgressItemClick();
+  // At the close: what waits is written, or the player hears how much is lost.
+  void WriteStudyAtClose();
 
   // The game clear's record: written at once, or, while another game holds the save lock,
   // kept to be written at the next save or the close.
@@ -231,17 +244,20 @@ class TForm1 : public ui::Form, public game::GameState {
   ui::MenuItem Help2{"Help2", u"ヘルプ(&H)"};
   ui::MenuItem N2{"N2", u"-"};
   ui::MenuItem About1{"About1", u"バージョン情報(&V)"};
-  // In G1, after H1; enabled exactly when A1 is.
+  // In G1, after H1, in this order; enabled exactly when A1 is.
   ui::MenuItem MissedIdiomsItem{"MissedIdiomsItem", u"まちがえた熟語(&M)"};
+  ui::MenuItem ReviewItem{"ReviewItem", u"復習(&R)"};
+  ui::MenuItem ProgressItem{"ProgressItem", u"学習の記録(&L)"};
 
   // The About window, made when it is first opened: measuring its texts loads fonts
   // that nothing on the main window uses, so none of it is on the way to the first paint.
   TForm2& Form2();
 
-  study::MissedIdiomsNotebook MissedIdioms;
-  // Shows the notebook's window modally; the front end sets it. Without it the menu item
-  // only writes the notes that wait.
+  study::Study Study;
+  // Show the study windows modally; the front end sets them. Without them the menu
+  // items only write what waits.
   std::function<void(study::MissedIdiomsWindow&)> ShowMissedIdiomsWindow;
+  std::function<void(study::ProgressWindow&)> ShowProgressWindow;
 
  private:
   std::unique_ptr<TForm2> form2_;
@@ -299,8 +315,9 @@ class TForm1 : public ui::Form, public game::GameState {
   bool ReplaceRecordFile();
   bool ReplaceRecordFileWith(const save::TSaveRec& rec);
   // Writes the added question in play to the INI file, stamped with the image's record,
-  // keeping the question of the record on disk; false after an error box.
-  bool WriteSavedQuestion(const std::optional<std::string>& onDisk);
+  // keeping the question of the record on disk; false after an error box. Without an
+  // added question in play, only a review mark to put or take away changes the file.
+  bool WriteSavedQuestion(const std::optional<std::string>& onDisk, bool withQuestion);
   // The record file was there at start-up but could not be read: before the first write
   // it is kept aside under a name of its own, and the player is told.
   bool RecordUnreadable = false;

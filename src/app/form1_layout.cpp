@@ -123,9 +123,9 @@ TForm1::TForm1(ui::Platform& platform)
   G1.Enabled = false;
   A1.Enabled = false;
   Help1.Enabled = false;
-  MissedIdiomsItem.Enabled = false;
+  EnableStudyItems(false);
   N3.Checked = true;
-  G1.Items = {&N3, &N4, &N5, &Save1, &H1, &MissedIdiomsItem, &N1, &Exit1};
+  G1.Items = {&N3, &N4, &N5, &Save1, &H1, &MissedIdiomsItem, &ReviewItem, &ProgressItem, &N1, &Exit1};
   Help1.Items = {&Help2, &N2, &About1};
   AddMenu(G1);
   AddMenu(A1);
@@ -200,4 +200,6 @@ void TForm1::WireEvents() {
   Help2.OnClick = [this] { Help2Click(); };
   About1.OnClick = [this] { About1Click(); };
   MissedIdiomsItem.OnClick = [this] { MissedIdiomsClick(); };
+  ReviewItem.OnClick = [this] { ReviewItemClick(); };
+  ProgressItem.OnClick = [this] { ProgressItemClick(); };
 }

@@ -27,7 +27,7 @@ void TForm1::FormCreate() {
     // beside the program it is the player's alone.
     if (UserPath != AppPath) ui::RemoveStaleTemporaries(UserFilePath(app::files::TuikaText));
   }
-  PrepareMissedIdioms();
+  PrepareStudy();
   // A missing pointer file leaves cursor 1 as the default arrow; nothing is said.
   Env.LoadCursorFile(DataPath(app::files::TomeiCur));
   ReadRecordFile();

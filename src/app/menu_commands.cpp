@@ -16,7 +16,7 @@ void TForm1::ShowLevel(int level) {
 
 void TForm1::EnableOffPlayMenus(bool on) {
   A1.Enabled = Help1.Enabled = N3.Enabled = N4.Enabled = on;
-  MissedIdiomsItem.Enabled = on;
+  EnableStudyItems(on);
 }
 
 void TForm1::SwitchLevel(int level) {

@@ -92,7 +92,7 @@ void TForm1::TitleScreenLabels() {
   G1.Enabled = true;
   A1.Enabled = true;
   Help1.Enabled = true;
-  MissedIdiomsItem.Enabled = true;
+  EnableStudyItems(true);
 }
 
 void TForm1::SetTofuWidth(int w) {

@@ -82,13 +82,13 @@ void TForm1::Crash(int i, int j) {
   TofuLbl[j]->Visible = false;
   ShowCrumbled(i);
   LblMsg.SetCaption(kBetweenMsg);
-  NoteMissedIdiom();
+  StudyVerdict(false);
 }
 
 void TForm1::Miss(int i) {
   PlaySoundFile(app::files::MissWav);
   ShowCrumbled(i);
-  NoteMissedIdiom();
+  StudyVerdict(false);
 }
 
 void TForm1::ShowCrumbled(int i) {
@@ -139,5 +139,5 @@ void TForm1::Land(int i) {
   LblYomi.Visible = true;
   LblHantei.Visible = true;
   ShowScore();
-  if (!right) NoteMissedIdiom();
+  StudyVerdict(right);
 }

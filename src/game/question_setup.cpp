@@ -48,7 +48,7 @@ void TForm1::StartQuestion() {
   } else if (saved) {
     // The added question comes from the saved text, not from today's added-questions file.
     ReadSavedAddedQuestion();
-  } else {
+  } else if (!PickReviewQuestion()) {
     PickQuestion();
     if (QNo < 150) {
       LblImi.SetCaption(Imi[QNo + 1]);

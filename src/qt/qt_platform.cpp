@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -226,6 +227,11 @@ void QtPlatform::Randomize() {
 std::string QtPlatform::ExeName() { return ProgramPath(); }
 
 std::string QtPlatform::UserDataFolder() { return ui::XdgDataHomeOfThisProcess(); }
+
+std::chrono::sys_days QtPlatform::Today() {
+  const QDate d = QDate::currentDate();
+  return std::chrono::year{d.year()} / d.month() / d.day();
+}
 
 ui::Size QtPlatform::TextExtent(const ui::Font& font, std::u16string_view text) {
   const QFontMetrics metrics(ToQFont(font));

@@ -49,6 +49,7 @@ void TForm1::Restore() {
   QuestionActive = r.QuestionActive != 0;
   Level = r.Level;
   if (Level == 0 || Level == 1) ShowLevel(Level);
+  RestoreReviewMark();
 }
 
 // The text that belongs to the record read. A file that cannot be read counts as missing,

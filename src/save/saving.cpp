@@ -146,25 +146,31 @@ bool TForm1::WriteWaitingRecord(int waitSteps, bool tellBusy) {
   return written;
 }
 
-bool TForm1::WriteSavedQuestion(const std::optional<std::string>& onDisk) {
+bool TForm1::WriteSavedQuestion(const std::optional<std::string>& onDisk, bool withQuestion) {
   ui::IniFile file(UserFilePath(app::files::TuikaIni));
   std::string error;
   auto ini = file.Load(&error);
   if (!ini) {
+    if (!withQuestion && !ReviewItem.Checked) return true;  // nothing of this save to keep there
     ShowWriteError(file.FileName(), error);
     return false;
   }
-  // The record still on disk keeps its own question until the new record replaces it.
-  std::optional<std::string> keepFor;
-  if (onDisk) {
-    const std::span bytes = BytesOf(*onDisk);
-    const save::TSaveRec rec = save::UnpackSaveRec(bytes);
-    if (rec.Stage >= 1 && rec.QNo >= 150 && rec.QuestionActive != 0) keepFor = save::RecordStamp(bytes);
-  }
   const auto image = save::PackSaveRec(SaveRec);
-  // The question in play as the player sees it, whatever the added-questions file says
-  // today.
-  save::PutSavedQuestion(*ini, {CurJukugo, LblImi.Caption(), LblYomi.Caption()}, save::RecordStamp(image), keepFor);
+  const std::string stamp = save::RecordStamp(image);
+  if (withQuestion) {
+    // The record still on disk keeps its own question until the new record replaces it.
+    std::optional<std::string> keepFor;
+    if (onDisk) {
+      const std::span bytes = BytesOf(*onDisk);
+      const save::TSaveRec rec = save::UnpackSaveRec(bytes);
+      if (rec.Stage >= 1 && rec.QNo >= 150 && rec.QuestionActive != 0) keepFor = save::RecordStamp(bytes);
+    }
+    // The question in play as the player sees it, whatever the added-questions file says
+    // today.
+    save::PutSavedQuestion(*ini, {CurJukugo, LblImi.Caption(), LblYomi.Caption()}, stamp, keepFor);
+  }
+  const bool marked = PutReviewMark(*ini, stamp);
+  if (!withQuestion && !marked) return true;
   if (!file.Store(*ini, &error)) {
     ShowWriteError(file.FileName(), error);
     return false;
@@ -213,7 +219,7 @@ bool TForm1::SaveGame() {
     const bool withQuestion = QNo >= 150 && QuestionActive;
     // The question first: a failure here leaves the old record, and so the old saved
     // game, whole.
-    if (withQuestion && !WriteSavedQuestion(onDisk)) return false;
+    if (!WriteSavedQuestion(onDisk, withQuestion)) return false;
     if (!ReplaceRecordFile()) return false;
     ForgetPreviousQuestion();
     return true;
@@ -262,11 +268,11 @@ void TForm1::FormCloseQuery(bool& CanClose) {
 
 void TForm1::FormClose() {
   WriteWaitingRecord(kSaveLockWaitSteps, true);
-  WriteMissedIdiomsAtClose();
+  WriteStudyAtClose();
 }
 
 void TForm1::FinishWritesAtExit() {
   EndingWithoutWindow = true;
   WriteWaitingRecord(kSaveLockWaitSteps, true);
-  WriteMissedIdiomsAtClose();
+  WriteStudyAtClose();
 }

@@ -5,10 +5,32 @@
 
 namespace study {
 
-MissedIdiomsWindow::MissedIdiomsWindow(MissedIdiomsNotebook& notebook, ui::Platform& env,
-                                       std::function<void()> tellTroubles)
-    : notebook_(notebook), env_(env), tellTroubles_(std::move(tellTroubles)) {
+MissedIdiomsWindow::MissedIdiomsWindow(Study& study, ui::Platform& env, std::function<void()> tellTroubles)
+    : study_(study), today_(env.Today()), env_(env), tellTroubles_(std::move(tellTroubles)) {
   Reload();
+}
+
+void MissedIdiomsWindow::Reload() {
+  view_ = study_.ReadNotebook();
+  schedule_.clear();
+  for (Progress& p : study_.ReadRecord().Entries) {
+    if (InReview(p)) schedule_.emplace(p.Jukugo, std::move(p));
+  }
+}
+
+std::u16string MissedIdiomsWindow::DueName(Day due, Day today) {
+  const int days = DaysBetween(today, due);
+  if (days <= 0) return u"今日";
+  if (days == 1) return u"あした";
+  return ui::IntToStr(days) + u"日後";
+}
+
+std::u16string MissedIdiomsWindow::ScheduleLine(std::size_t k) const {
+  if (k >= view_.Entries.size()) return {};
+  const auto it = schedule_.find(view_.Entries[k].Jukugo);
+  if (it == schedule_.end()) return {};
+  const Progress& p = it->second;
+  return u"段階 " + ui::IntToStr(p.Step) + u"/" + ui::IntToStr(kLastStep) + u"・次は " + DueName(*p.Due, today_);
 }
 
 std::u16string MissedIdiomsWindow::CountLine() const {
@@ -27,12 +49,12 @@ std::u16string_view MissedIdiomsWindow::EmptyLine() const {
 }
 
 std::u16string MissedIdiomsWindow::FileLine() const {
-  return u"ファイル：" + ui::Utf8ToUtf16Lossy(notebook_.Path());
+  return u"ファイル：" + ui::Utf8ToUtf16Lossy(study_.Notebook().Path());
 }
 
 void MissedIdiomsWindow::RememberedClick(std::size_t k) {
   if (k >= view_.Entries.size()) return;
-  notebook_.Forget(view_.Entries[k].Jukugo);
+  study_.Remembered(view_.Entries[k].Jukugo);
   if (tellTroubles_) tellTroubles_();
   Reload();
 }
@@ -42,7 +64,7 @@ void MissedIdiomsWindow::ClearClick() {
   const std::u16string question = u"まちがえた熟語" + ui::IntToStr(static_cast<int>(view_.Entries.size())) +
                                   u"語をすべて消しますか？\r消した熟語は元に戻せません。";
   if (env_.MessageDlg(question, ui::MsgButtons::YesNo, ui::MsgDefault::No) != ui::ModalResult::Yes) return;
-  notebook_.ForgetAll();
+  study_.ForgetAll();
   if (tellTroubles_) tellTroubles_();
   Reload();
 }

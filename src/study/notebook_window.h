@@ -5,10 +5,11 @@
 #pragma once
 
 #include <functional>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 
-#include "study/notebook.h"
+#include "study/study.h"
 #include "ui/platform.h"
 
 namespace study {
@@ -24,9 +25,14 @@ class MissedIdiomsWindow {
   static constexpr std::u16string_view ClearTip = u"一覧の熟語をすべて消します";
 
   // `tellTroubles` shows the player what a change of the file could not do.
-  MissedIdiomsWindow(MissedIdiomsNotebook& notebook, ui::Platform& env, std::function<void()> tellTroubles);
+  MissedIdiomsWindow(Study& study, ui::Platform& env, std::function<void()> tellTroubles);
 
   const MissedIdiomList& Entries() const { return view_.Entries; }
+  // Where entry k stands in review: "段階 2/5・次は あした"; empty for an idiom that is
+  // not in review (one a player wrote into the notebook by hand, say).
+  std::u16string ScheduleLine(std::size_t k) const;
+  // "今日" (also for a day gone by), "あした", "3日後".
+  static std::u16string DueName(Day due, Day today);
   // Above the list: how many idioms it holds; empty when the file cannot be read.
   std::u16string CountLine() const;
   // Stands in the list's place when there is no entry: how idioms get there, or that the
@@ -34,16 +40,18 @@ class MissedIdiomsWindow {
   std::u16string_view EmptyLine() const;
   std::u16string FileLine() const;
 
-  // 覚えた: the entry k of the list as shown leaves the notebook.
+  // 覚えた: the entry k of the list as shown leaves the notebook, and review as learned.
   void RememberedClick(std::size_t k);
   // すべて消す: after the player confirms, the notebook is emptied. The question names
   // how many go and that they do not come back, with いいえ for Return.
   void ClearClick();
 
  private:
-  void Reload() { view_ = notebook_.Read(); }
+  void Reload();
 
-  MissedIdiomsNotebook& notebook_;
+  Study& study_;
+  Day today_;
+  std::unordered_map<std::u16string, Progress> schedule_;
   ui::Platform& env_;
   std::function<void()> tellTroubles_;
   MissedIdiomsNotebook::View view_;

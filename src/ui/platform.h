@@ -1,8 +1,9 @@
 // Every side effect the game has goes through this one seam: sound, pictures, boxes,
 // the desktop's opener, the pointer, randomness, text measuring and the program's own
-// location. The Qt front end implements it for real; tests use FakePlatform.
+// location, and the calendar. The Qt front end implements it for real; tests use FakePlatform.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -56,6 +57,8 @@ class Platform : public TextMetrics {
   // player's files, and an uninstalled one when its own folder is read-only. Empty when
   // no home folder is known.
   virtual std::string UserDataFolder() = 0;
+  // The player's calendar day now, by the local clock and time zone.
+  virtual std::chrono::sys_days Today() = 0;
 };
 
 }  // namespace ui

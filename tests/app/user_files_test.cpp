@@ -124,8 +124,8 @@ TEST(UserFiles, WithoutAnyHomeAnInstalledGameSaysSoOnceAndEverySaveFailsNamingTh
     for (const auto& box : p.s.fake.Boxes) EXPECT_NE(box.Text, u"保存しました。");
 
     // A miss goes to no notebook file either, and the player is told when the game waits.
-    f.NoteMissedIdiom();
-    f.TellMissedIdiomsTrouble();
+    f.StudyVerdict(false);
+    f.TellStudyTroubles();
     EXPECT_NE(p.s.fake.Boxes.back().Text.find(u"org.example.jukugorakka/data/まちがえた熟語.txt」"), std::u16string::npos);
 
     f.A1Click();

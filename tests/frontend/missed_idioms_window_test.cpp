@@ -48,7 +48,7 @@ struct Game {
     platform.Attach(&window, window.Area(), [this] { window.Sync(true); });
     qtfront::AttachMissedIdiomsWindow(form, window);
     form.FormCreate();
-    form.MissedIdioms.SetPath(Path());
+    form.Study.SetPaths({Path(), Path() + ".record.tsv", Path() + ".days.tsv", {}});
     window.Sync();
   }
   ~Game() {
@@ -107,7 +107,7 @@ void AnswerTheBox(const QString& answer, QString* text, QString* returnPresses =
 void ExpectTheWindowSaysWhatItHoldsAndDoes() {
   Game g;
   g.Write(kThree);
-  study::MissedIdiomsWindow model(g.form.MissedIdioms, g.platform, {});
+  study::MissedIdiomsWindow model(g.form.Study, g.platform, {});
   qtfront::MissedIdiomsDialog d(model, &g.window);
   d.show();
   QApplication::processEvents();
@@ -318,7 +318,7 @@ TEST(NotebookWindow, ReturnPressesTheFocusedButtonDeleteInTheListForgetsTheChose
     SCOPED_TRACE(c.what);
     Game g;
     g.Write(kThree);
-    study::MissedIdiomsWindow model(g.form.MissedIdioms, g.platform, {});
+    study::MissedIdiomsWindow model(g.form.Study, g.platform, {});
     qtfront::MissedIdiomsDialog d(model, &g.window);
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
@@ -365,7 +365,7 @@ TEST(NotebookWindow, FitsTheScreenAndALongNotebookScrolls) {
     many.push_back({idiom, std::u16string(k % 5 * 40, u'意'), u"よみ"});
   }
   g.Write(many);
-  study::MissedIdiomsWindow model(g.form.MissedIdioms, g.platform, {});
+  study::MissedIdiomsWindow model(g.form.Study, g.platform, {});
   qtfront::MissedIdiomsDialog d(model, &g.window);
   d.show();
   QApplication::processEvents();
@@ -403,7 +403,7 @@ TEST(HighDpi, TheNotebookWindowDrawsItsIdiomAtTheScreensOwnResolution) {
   ASSERT_EQ(qApp->devicePixelRatio(), 2.0) << "run only by the frontend_scale_two entry, on a screen scaled by two";
   Game g;
   g.Write(kThree);
-  study::MissedIdiomsWindow model(g.form.MissedIdioms, g.platform, {});
+  study::MissedIdiomsWindow model(g.form.Study, g.platform, {});
   qtfront::MissedIdiomsDialog d(model, &g.window);
   d.show();
   QApplication::processEvents();

@@ -54,7 +54,7 @@ struct Notebook : Scenario {
   std::string NotebookPath() const { return (folder.Path() / "data" / "まちがえた熟語.txt").string(); }
   // The note of the last verdict is written beside the game; the files are looked at once
   // it is done, as a player looks at them seconds later.
-  void Written() { form->MissedIdioms.Settle(); }
+  void Written() { form->Study.Settle(); }
   std::optional<std::string> Bytes() {
     Written();
     return ui::ReadFileBytes(NotebookPath());
@@ -246,8 +246,9 @@ TEST(MissedIdioms, ANotebookThatCanNeitherBeReadNorKeptAsideStaysUntouched) {
     EXPECT_EQ(ui::ReadFileBytes(s.NotebookPath() + "/inside"), "the player's");
     EXPECT_TRUE(s.fake.Boxes.empty());
     s.Press(MouseButton::Right);
-    ASSERT_EQ(s.fake.Boxes.size(), 1u);
+    ASSERT_EQ(s.fake.Boxes.size(), 2u) << "the notebook's box, and the progress record's for a reason of its own";
     EXPECT_TRUE(s.SaidSomething("まちがえた熟語.txt」に保存できませんでした。"));
+    EXPECT_TRUE(s.SaidSomething("学習記録.tsv」に保存できませんでした。"));
   });
 }
 
@@ -270,8 +271,9 @@ TEST(MissedIdioms, AFullDiskShowsTheUsualErrorNamingTheFileOnceTheGameWaitsAndTh
     }
 
     s.Press(MouseButton::Right);  // the pause
-    ASSERT_EQ(s.fake.Boxes.size(), 1u) << "one box for the same trouble";
-    EXPECT_EQ(ui::Utf16ToUtf8(s.fake.Boxes[0].Text).rfind("「" + s.NotebookPath() + "」に保存できませんでした。\r", 0), 0u);
+    ASSERT_EQ(s.fake.Boxes.size(), 1u) << "one box for the same trouble, naming both files it keeps from being written";
+    const std::string record = (s.folder.Path() / "data" / "学習記録.tsv").string();
+    EXPECT_EQ(ui::Utf16ToUtf8(s.fake.Boxes[0].Text).rfind("「" + s.NotebookPath() + "」と「" + record + "」に保存できませんでした。\r", 0), 0u);
     EXPECT_TRUE(s.SaidSomething("ファイルが大きすぎます")) << "the reason in the player's words";
 
     // Still full: another miss and another pause tell nothing new.
@@ -357,13 +359,13 @@ TEST(MissedIdioms, TwoGamesOnOneFolderMissingAtTheSameMomentKeepBothNotes) {
       return;
     }
     lock.unlock();
-    b.MissedIdioms.Note(bMissed);
+    b.Study.Judged({bMissed.Jukugo, bMissed.Imi, bMissed.Yomi, study::Answer::Wrong}, otherPlatform.Today());
     lock.lock();
     bWroteInside = changed.wait_for(lock, std::chrono::seconds(1), [&] { return writes > 1; });
   });
   a.Answer(kIsseki, Verdict::Crash);
   a.Written();
-  b.MissedIdioms.Settle();
+  b.Study.Settle();
   EXPECT_FALSE(bWroteInside) << "b waited for a's write to end";
   EXPECT_EQ(a.Notes(), (MissedIdiomList{bMissed, a.Builtin(kIsseki)})) << "both notes are in the file";
 }
@@ -458,23 +460,28 @@ TEST(MissedIdioms, AnInstalledGameKeepsTheNotebookBesideTheSavedGameInThePlayers
   s.Answer(kIsseki, Verdict::Crash);
   s.Written();
   const std::string notebook = (home / "org.example.jukugorakka" / "data" / "まちがえた熟語.txt").string();
-  EXPECT_EQ(s.F().MissedIdioms.Path(), notebook);
+  EXPECT_EQ(s.F().Study.Notebook().Path(), notebook);
   EXPECT_TRUE(ui::FileExists(notebook));
   EXPECT_FALSE(ui::PathExists(s.NotebookPath())) << "nothing in the program folder";
 }
 
 // --- the menu item and the window ----------------------------------------------------
 
-TEST(MissedIdiomsItem, SitsAfterTheHintItemAndIsEnabledExactlyWhenTheAddedQuestionsCommandIs) {
+TEST(StudyItems, SitAfterTheHintItemAndAreEnabledExactlyWhenTheAddedQuestionsCommandIs) {
   Notebook s(false);
   TForm1& f = s.Open();
-  const std::vector<ui::MenuItem*> game = {&f.N3, &f.N4, &f.N5, &f.Save1, &f.H1, &f.MissedIdiomsItem, &f.N1, &f.Exit1};
+  const std::vector<ui::MenuItem*> game = {&f.N3, &f.N4, &f.N5, &f.Save1, &f.H1, &f.MissedIdiomsItem,
+                                           &f.ReviewItem, &f.ProgressItem, &f.N1, &f.Exit1};
   EXPECT_EQ(f.G1.Items, game);
   EXPECT_EQ(f.MissedIdiomsItem.Caption, u"まちがえた熟語(&M)");
+  EXPECT_EQ(f.ReviewItem.Caption, u"復習(&R)");
+  EXPECT_EQ(f.ProgressItem.Caption, u"学習の記録(&L)");
 
   std::vector<std::pair<std::string, bool>> seen;
   auto phase = [&](std::string what) {
-    EXPECT_EQ(f.MissedIdiomsItem.Enabled, f.A1.Enabled) << what;
+    for (const ui::MenuItem* item : {&f.MissedIdiomsItem, &f.ReviewItem, &f.ProgressItem}) {
+      EXPECT_EQ(item->Enabled, f.A1.Enabled) << what << ": " << item->Name;
+    }
     seen.emplace_back(std::move(what), f.MissedIdiomsItem.Enabled);
   };
   phase("title animation");

@@ -1,0 +1,164 @@
+// The main window's side of what the game adds for learners: one call per game event into
+// the study room, the review question, the review mark of a saved game, the three menu
+// items with their windows, and telling the player what the study files could not take.
+// Play never waits on the files: they are written beside the game's thread, and a write
+// that fails shows nothing until the game waits for the player anyway.
+#include <iostream>
+#include <unordered_map>
+
+#include "app/data_files.h"
+#include "app/form1.h"
+#include "bank/builtin_idioms.h"
+#include "study/notebook_window.h"
+#include "study/progress_window.h"
+#include "ui/file_io.h"
+#include "ui/text.h"
+#include "ui/utf8.h"
+
+void TForm1::PrepareStudy() {
+  const study::Study::Paths paths{UserFilePath(app::files::MissedIdioms), UserFilePath(app::files::ProgressRecord),
+                                  UserFilePath(app::files::DayLog), UserFilePath(app::files::SaveLock)};
+  if (!HasUserFolder()) return Study.SetNoPlace(paths, std::string(kNoHomeFolder));
+  for (const std::string& path : {paths.Notebook, paths.Record, paths.DayLog}) ui::RemoveStaleTemporaries(path);
+  Study.SetPaths(paths);
+}
+
+void TForm1::StudyVerdict(bool right) {
+  // A resumed question whose texts were lost shows a stand-in, which is nothing to learn.
+  if (SavedTextsMissing) return;
+  Study.Judged({CurJukugo, LblImi.Caption(), LblYomi.Caption(), right ? study::Answer::Right : study::Answer::Wrong},
+               Env.Today());
+}
+
+bool TForm1::PickReviewQuestion() {
+  if (!ReviewItem.Checked) return false;
+  // The pool by idiom: a built-in idiom before an added one of the same characters.
+  std::unordered_map<std::u16string_view, int> pool;
+  for (int k = static_cast<int>(TuikaJukugo.size()) - 1; k >= 0; --k) pool[TuikaJukugo[k]] = bank::kBuiltinIdiomCount + k;
+  for (int i = bank::kBuiltinIdiomCount; i >= 1; --i) pool[Jukugo[i]] = i - 1;
+  auto texts = [&](std::u16string_view jukugo) -> std::optional<study::ReviewQuestion> {
+    const auto it = pool.find(jukugo);
+    if (it == pool.end()) return std::nullopt;
+    const int q = it->second;
+    if (q < bank::kBuiltinIdiomCount) return study::ReviewQuestion{Jukugo[q + 1], Imi[q + 1], Yomi[q + 1]};
+    const std::size_t k = q - bank::kBuiltinIdiomCount;
+    return study::ReviewQuestion{std::u16string(TuikaJukugo[k]), std::u16string(TuikaImi[k]), std::u16string(TuikaYomi[k])};
+  };
+  const auto question = Study.PickReview(Env.Today(), texts, [this](int n) { return Env.Random(n); });
+  if (!question) return false;
+  // An idiom no longer in the pool is asked as an added question past the pool's end: a
+  // save keeps its texts in the INI file, as it keeps every added question's.
+  const auto it = pool.find(question->Jukugo);
+  QNo = it != pool.end() ? it->second : bank::kBuiltinIdiomCount + static_cast<int>(TuikaJukugo.size());
+  CurJukugo = question->Jukugo;
+  LblImi.SetCaption(question->Imi);
+  LblYomi.SetCaption(question->Yomi);
+  SavedTextsMissing = false;
+  return true;
+}
+
+bool TForm1::PutReviewMark(ui::IniText& ini, const std::string& stamp) const {
+  if (!ReviewItem.Checked) return ini.RemoveSection(study::kReviewSection);
+  const std::u16string wide(stamp.begin(), stamp.end());
+  if (ini.Read(study::kReviewSection, study::kReviewRecordKey) == wide) return false;
+  ini.Write(study::kReviewSection, study::kReviewRecordKey, wide);
+  return true;
+}
+
+void TForm1::RestoreReviewMark() {
+  if (!RecordStampAtStart || !HasUserFolder()) return;
+  const auto ini = ui::IniFile(UserFilePath(app::files::TuikaIni)).Load(nullptr);
+  const std::u16string wide(RecordStampAtStart->begin(), RecordStampAtStart->end());
+  ReviewItem.Checked = ini && ini->Read(study::kReviewSection, study::kReviewRecordKey) == wide;
+}
+
+void TForm1::TellFileTrouble(const study::FileTrouble& t) {
+  switch (t.What) {
+    case study::FileTrouble::Kind::NotWritten:
+      ShowWriteError(t.Path, t.Detail);
+      break;
+    case study::FileTrouble::Kind::Unreadable:
+      ShowKeptAside(t.Path, t.Detail);
+      break;
+    case study::FileTrouble::Kind::Misshapen:
+      Tell(u"「" + ui::Utf8ToUtf16Lossy(t.Path) + u"」に、読み込めない部分か、3行ひと組の並びに合わない行がありました。\r" +
+           u"元のファイルは「" + ui::Utf8ToUtf16Lossy(t.Detail) + u"」という名前に変えて残し、\r" +
+           u"読み込めた熟語だけで新しく書き直しました。");
+      break;
+    case study::FileTrouble::Kind::LeftAlone:
+      std::cerr << "jukugo-rakka: cannot read " << t.Path << "; it is left as it is and not written\n";
+      Tell(u"「" + ui::Utf8ToUtf16Lossy(t.Path) + u"」を読み込めないため、書きかえずにそのまま残しています。\r" +
+           u"ファイルを直すか別の場所へ移すと、次の答えから記録を続けます。");
+      break;
+  }
+}
+
+void TForm1::TellStudyTroubles() {
+  std::vector<study::FileTrouble> troubles = Study.TakeTroubles();
+  for (std::size_t k = 0; k < troubles.size(); ++k) {
+    study::FileTrouble& t = troubles[k];
+    if (t.What != study::FileTrouble::Kind::NotWritten) {
+      TellFileTrouble(t);
+      continue;
+    }
+    // Files that fail for one reason (a full disk, no home folder) are named in one box.
+    std::cerr << "jukugo-rakka: cannot write " << t.Path << ": " << t.Detail << "\n";
+    for (std::size_t j = k + 1; j < troubles.size();) {
+      if (troubles[j].What != t.What || troubles[j].Detail != t.Detail) {
+        ++j;
+        continue;
+      }
+      std::cerr << "jukugo-rakka: cannot write " << troubles[j].Path << ": " << t.Detail << "\n";
+      t.Path += "」と「" + troubles[j].Path;
+      troubles.erase(troubles.begin() + static_cast<std::ptrdiff_t>(j));
+    }
+    TellFileTrouble(t);
+  }
+}
+
+void TForm1::EnableStudyItems(bool on) {
+  MissedIdiomsItem.Enabled = on;
+  ReviewItem.Enabled = on;
+  ProgressItem.Enabled = on;
+}
+
+void TForm1::MissedIdiomsClick() {
+  Study.WriteWaiting();
+  TellStudyTroubles();
+  study::MissedIdiomsWindow window(Study, Env, [this] { TellStudyTroubles(); });
+  if (ShowMissedIdiomsWindow) ShowMissedIdiomsWindow(window);
+}
+
+void TForm1::ReviewItemClick() { ReviewItem.Checked = !ReviewItem.Checked; }
+
+void TForm1::ProgressItemClick() {
+  Study.WriteWaiting();
+  TellStudyTroubles();
+  study::ProgressWindow window(Study, Env.Today());
+  if (ShowProgressWindow) ShowProgressWindow(window);
+}
+
+void TForm1::WriteStudyAtClose() {
+  if (Study.WriteWaiting()) {
+    // A notebook the last note kept aside is told before the game goes.
+    TellStudyTroubles();
+    return;
+  }
+  // Told whether or not a pause told it before: what waits ends with the game.
+  for (const study::FileTrouble& t : Study.TakeTroubles()) {
+    if (t.What != study::FileTrouble::Kind::NotWritten) TellFileTrouble(t);
+  }
+  auto lost = [this](std::size_t n, std::u16string_view unit, std::u16string_view what, const std::string& path,
+                     const std::string& reason) {
+    if (n == 0) return;
+    std::cerr << "jukugo-rakka: " << n << (unit == u"語" ? " missed idioms" : " answers") << " could not be written to "
+              << path << ": " << reason << "\n";
+    const std::u16string count = ui::IntToStr(static_cast<long long>(n)) + std::u16string(unit);
+    Tell(std::u16string(what) + count + u"を「" + ui::Utf8ToUtf16Lossy(path) + u"」に保存できませんでした。\r" +
+         ui::Utf8ToUtf16Lossy(reason) + u"。\rこの" + count + u"は書きとめられないまま、ゲームを終了します。");
+  };
+  const study::MissedIdiomsNotebook& notebook = Study.Notebook();
+  lost(notebook.WaitingCount(), u"語", u"まちがえた熟語", notebook.Path(), notebook.LastFailure());
+  const study::ProgressRecord& record = Study.Record();
+  lost(record.HeldCount(), u"回分", u"答え", record.Path(), record.LastFailure());
+}

@@ -1,0 +1,145 @@
+#include "study/progress_record.h"
+
+#include <iostream>
+#include <new>
+
+#include "bank/added_questions.h"
+#include "ui/file_io.h"
+#include "ui/utf8.h"
+
+namespace study {
+
+namespace {
+
+// A text as a column holds it: cut as every reader of the game cuts it, and without the
+// tabs and line breaks that would cut the line apart.
+std::u16string AsColumn(std::u16string_view text) {
+  std::u16string t(bank::CapText(text));
+  for (char16_t& c : t) {
+    if (c == u'\t' || c == u'\r' || c == u'\n' || c == 0) c = u' ';
+  }
+  return t;
+}
+
+int Plus(int n) { return n < kMaxCount ? n + 1 : kMaxCount; }
+
+constexpr std::string_view kLeftAloneReason = "読み込めないファイルがあるため、上書きせずにそのまま残しています";
+
+}  // namespace
+
+void ProgressRecord::Hold(Judgement j) {
+  j.Jukugo = AsColumn(j.Jukugo);
+  j.Yomi = AsColumn(j.Yomi);
+  if (j.Jukugo.size() != kIdiomLength) return;  // no question of the game; nothing to learn
+  held_.push_back(j);
+  heldDays_.push_back(std::move(j));
+}
+
+template <typename T>
+std::optional<T> ProgressRecord::ReadTable(const std::string& path) const {
+  if (!noPlace_.empty() || !ui::PathExists(path)) return T{};
+  try {
+    const std::optional<std::string> bytes = ui::ReadFileBytes(path, kMaxBytes);
+    if (!bytes) return std::nullopt;
+    T table = T::Parse(*bytes);
+    NameKeptLines(table, path);
+    return table;
+  } catch (const std::bad_alloc&) {
+    std::cerr << "jukugo-rakka: not enough memory to read " << path << "\n";
+    return std::nullopt;
+  }
+}
+
+template <typename T>
+void ProgressRecord::NameKeptLines(const T& table, const std::string& path) const {
+  for (const auto& line : table.Kept()) {
+    if (!namedLines_.insert(path + '\n' + line.Text).second) continue;
+    std::cerr << "jukugo-rakka: " << path << ": line " << line.Number
+              << " is not a line the game reads; it is kept as it is: " << line.Text << "\n";
+  }
+}
+
+void ProgressRecord::ApplyTo(ProgressTable& record, std::vector<std::u16string>* retired) const {
+  for (const Judgement& j : held_) {
+    Progress* p = record.Find(j.Jukugo);
+    if (!p) {
+      Progress first;
+      first.Jukugo = j.Jukugo;
+      p = &record.Add(std::move(first));
+    }
+    if (!j.Yomi.empty()) p->Yomi = j.Yomi;
+    if (Judge(*p, j.Given, j.On) == ReviewChange::Retired && retired) retired->push_back(j.Jukugo);
+  }
+  for (const std::u16string& jukugo : retiring_) {
+    if (Progress* p = record.Find(jukugo)) Retire(*p);
+  }
+}
+
+void ProgressRecord::ApplyTo(DayLog& days) const {
+  for (const Judgement& j : heldDays_) {
+    const std::u16string key = DayRows::Key({j.On});
+    DayCount* d = days.Find(key);
+    if (!d) d = &days.Add({j.On});
+    int& count = j.Given == Answer::Right ? d->Right : d->Wrong;
+    count = Plus(count);
+  }
+}
+
+bool ProgressRecord::Fail(std::string reason) {
+  lastFailure_ = reason;
+  Troubles.Report({FileTrouble::Kind::NotWritten, path_, std::move(reason)});
+  return false;
+}
+
+bool ProgressRecord::Change(std::vector<std::u16string>* retired) {
+  if (!noPlace_.empty()) return Fail(noPlace_);
+  std::string error;
+  if (!held_.empty() || !retiring_.empty()) {
+    std::optional<ProgressTable> record = ReadTable<ProgressTable>(path_);
+    if (!record) {
+      lastFailure_ = kLeftAloneReason;
+      Troubles.Report({FileTrouble::Kind::LeftAlone, path_, {}});
+      return false;
+    }
+    std::vector<std::u16string> learned;
+    ApplyTo(*record, &learned);
+    if (!ui::WriteFileAtomically(path_, record->Text(), &error)) return Fail(error);
+    if (retired) retired->insert(retired->end(), learned.begin(), learned.end());
+    held_.clear();
+    retiring_.clear();
+  }
+  if (!heldDays_.empty()) {
+    std::optional<DayLog> days = ReadTable<DayLog>(dayLogPath_);
+    if (!days) {
+      lastFailure_ = kLeftAloneReason;
+      Troubles.Report({FileTrouble::Kind::LeftAlone, dayLogPath_, {}});
+      return false;
+    }
+    ApplyTo(*days);
+    if (!ui::WriteFileAtomically(dayLogPath_, days->Text(), &error)) {
+      lastFailure_ = error;
+      Troubles.Report({FileTrouble::Kind::NotWritten, dayLogPath_, std::move(error)});
+      return false;
+    }
+    heldDays_.clear();
+  }
+  Troubles.Forgive();
+  lastFailure_.clear();
+  return true;
+}
+
+ProgressRecord::View ProgressRecord::Read() const {
+  View v;
+  std::optional<ProgressTable> record = ReadTable<ProgressTable>(path_);
+  std::optional<DayLog> days = ReadTable<DayLog>(dayLogPath_);
+  v.Readable = record && days;
+  if (!record) record.emplace();
+  if (!days) days.emplace();
+  ApplyTo(*record, nullptr);
+  ApplyTo(*days);
+  v.Entries = record->Entries();
+  v.Days = days->Entries();
+  return v;
+}
+
+}  // namespace study

@@ -1,0 +1,89 @@
+// The progress record, 学習記録.tsv, and its day log, 日ごとの記録.tsv, and every change
+// made to them. Like the notebook, each change reads the files again, so that a player's
+// edits stay, and replaces them whole. A line that is not a row stays as it stands and is
+// named once on standard error; a file that cannot be read is left as it is, never
+// overwritten, and what it should take waits until it can be read.
+//
+// Every call runs where it is called; the study room runs the changes beside the game's
+// thread with the folder's save lock held.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "study/progress_table.h"
+#include "study/troubles.h"
+
+namespace study {
+
+// One verdict of the game, as the record counts it.
+struct Judgement {
+  std::u16string Jukugo;
+  std::u16string Yomi;
+  Answer Given = Answer::Right;
+  Day On;
+};
+
+class ProgressRecord {
+ public:
+  void SetPaths(std::string record, std::string dayLog) {
+    path_ = std::move(record);
+    dayLogPath_ = std::move(dayLog);
+    noPlace_.clear();
+  }
+  void SetNoPlace(std::string shownRecord, std::string shownDayLog, std::string reason) {
+    SetPaths(std::move(shownRecord), std::move(shownDayLog));
+    noPlace_ = std::move(reason);
+  }
+  const std::string& Path() const { return path_; }
+  const std::string& DayLogPath() const { return dayLogPath_; }
+
+  // To go in with the next change.
+  void Hold(Judgement j);
+  // The idiom leaves review as learned (覚えた in the notebook's window).
+  void HoldRetire(std::u16string jukugo) { retiring_.push_back(std::move(jukugo)); }
+  // Reads both files, puts in what is held and writes them. The idioms a held verdict
+  // retired are added to `retired`. False when either file could not be read or
+  // written; what it should have taken stays held, and the troubles say why.
+  bool Change(std::vector<std::u16string>* retired);
+  bool Fail(std::string reason);
+
+  struct View {
+    std::vector<Progress> Entries;  // in the file's order, then the idioms first judged since
+    std::vector<DayCount> Days;
+    bool Readable = true;  // false: a file is there but cannot be read
+  };
+  // As the files hold it now, with what is held put in; reading changes nothing.
+  View Read() const;
+
+  std::size_t HeldCount() const { return held_.size() + retiring_.size(); }
+  const std::string& LastFailure() const { return lastFailure_; }
+
+  TroubleLog Troubles;
+
+  // The largest file read: some 150,000 idioms, far beyond every idiom a player meets.
+  static constexpr std::size_t kMaxBytes = 8u << 20;
+
+ private:
+  // A file's table; nothing when it is there but cannot be read.
+  template <typename T>
+  std::optional<T> ReadTable(const std::string& path) const;
+  // Applies what is held to the tables, the retired idioms into `retired`.
+  void ApplyTo(ProgressTable& record, std::vector<std::u16string>* retired) const;
+  void ApplyTo(DayLog& days) const;
+  // Names each kept line once on standard error.
+  template <typename T>
+  void NameKeptLines(const T& table, const std::string& path) const;
+
+  std::string path_;
+  std::string dayLogPath_;
+  std::string noPlace_;
+  std::vector<Judgement> held_;            // not yet in the record, in order
+  std::vector<Judgement> heldDays_;        // not yet in the day log
+  std::vector<std::u16string> retiring_;   // 覚えた, not yet in the record
+  std::string lastFailure_;
+  mutable std::set<std::string> namedLines_;  // kept lines already named, by path and text
+};
+
+}  // namespace study

@@ -1,0 +1,77 @@
+#include "study/progress_window.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "ui/text.h"
+#include "ui/utf8.h"
+
+namespace study {
+
+ProgressWindow::ProgressWindow(Study& study, Day today)
+    : record_(study.ReadRecord()), path_(study.Record().Path()), today_(today) {
+  std::unordered_map<int, const DayCount*> byDay;
+  for (const DayCount& d : record_.Days) byDay.emplace(static_cast<int>(d.Date.time_since_epoch().count()), &d);
+  for (int back = kChartDays - 1; back >= 0; --back) {
+    DayBar bar{today - std::chrono::days{back}};
+    if (const auto it = byDay.find(static_cast<int>(bar.Date.time_since_epoch().count())); it != byDay.end()) {
+      bar.Right = it->second->Right;
+      bar.Wrong = it->second->Wrong;
+    }
+    chart_.push_back(bar);
+  }
+}
+
+std::u16string_view ProgressWindow::EmptyLine() const {
+  if (!record_.Readable) return u"学習の記録のファイルを読み込めないため、記録を表示できません。";
+  return u"まだ記録がありません。問題に答えると、ここに毎日の答えが記録されます。";
+}
+
+std::vector<ProgressWindow::Total> ProgressWindow::Totals() const {
+  long long right = 0, wrong = 0;
+  int inReview = 0, due = 0, learned = 0;
+  for (const Progress& p : record_.Entries) {
+    right += p.Right;
+    wrong += p.Wrong;
+    inReview += InReview(p);
+    due += DueOn(p, today_);
+    learned += Learned(p);
+  }
+  auto words = [](long long n) { return ui::IntToStr(n) + u"語"; };
+  auto times = [](long long n) { return ui::IntToStr(n) + u"回"; };
+  return {
+      {u"出題された熟語", words(static_cast<long long>(record_.Entries.size()))},
+      {u"正解", times(right)},
+      {u"まちがい", times(wrong)},
+      {u"復習中", words(inReview)},
+      {u"今日の復習", words(due)},
+      {u"覚えた", words(learned)},
+  };
+}
+
+std::u16string ProgressWindow::DayName(Day day) {
+  const std::chrono::year_month_day ymd{day};
+  return ui::IntToStr(static_cast<int>(static_cast<unsigned>(ymd.month()))) + u"/" +
+         ui::IntToStr(static_cast<int>(static_cast<unsigned>(ymd.day())));
+}
+
+std::vector<ProgressWindow::Missed> ProgressWindow::MostMissed() const {
+  std::vector<const Progress*> missed;
+  for (const Progress& p : record_.Entries) {
+    if (p.Wrong > 0) missed.push_back(&p);
+  }
+  std::stable_sort(missed.begin(), missed.end(), [](const Progress* a, const Progress* b) {
+    return a->Wrong != b->Wrong ? a->Wrong > b->Wrong : a->Right < b->Right;
+  });
+  if (missed.size() > static_cast<std::size_t>(kMostMissedShown)) missed.resize(kMostMissedShown);
+  std::vector<Missed> list;
+  for (const Progress* p : missed) {
+    list.push_back({p->Jukugo, p->Yomi,
+                    u"まちがい " + ui::IntToStr(p->Wrong) + u"回・正解 " + ui::IntToStr(p->Right) + u"回"});
+  }
+  return list;
+}
+
+std::u16string ProgressWindow::FileLine() const { return u"ファイル：" + ui::Utf8ToUtf16Lossy(path_); }
+
+}  // namespace study

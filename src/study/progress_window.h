@@ -1,0 +1,66 @@
+// The learning window, 学習の記録, as the game sees it: the totals of the progress record,
+// the right and wrong answers of each of the last days for the chart, and the idioms
+// missed most. Built fresh each time the window opens; the front end draws it. Texts
+// break lines with "\r", as every text of the game.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "study/study.h"
+
+namespace study {
+
+class ProgressWindow {
+ public:
+  static constexpr std::u16string_view Caption = u"学習の記録";
+  static constexpr std::u16string_view CloseButton = u"閉じる";
+  static constexpr std::u16string_view ChartTitle = u"この30日の答え";
+  static constexpr std::u16string_view RightLegend = u"正解";
+  static constexpr std::u16string_view WrongLegend = u"まちがい";
+  static constexpr std::u16string_view MostMissedTitle = u"まちがえた回数の多い熟語";
+
+  ProgressWindow(Study& study, Day today);
+
+  // No idiom judged yet: the window shows EmptyLine alone.
+  bool Empty() const { return record_.Entries.empty(); }
+  std::u16string_view EmptyLine() const;
+
+  // The totals, each a name and its value with its unit ("12語", "30回").
+  struct Total {
+    std::u16string Name;
+    std::u16string Value;
+  };
+  std::vector<Total> Totals() const;
+
+  // The last kChartDays days, oldest first, today last; a day without answers counts 0.
+  struct DayBar {
+    Day Date;
+    int Right = 0;
+    int Wrong = 0;
+  };
+  const std::vector<DayBar>& Chart() const { return chart_; }
+  // "12/17": the month and day under a bar.
+  static std::u16string DayName(Day day);
+
+  // The idioms missed most, at most kMostMissedShown, most misses first, then fewest
+  // right answers, then in the record's order.
+  struct Missed {
+    std::u16string Jukugo;
+    std::u16string Yomi;
+    std::u16string Counts;  // "まちがい 5回・正解 2回"
+  };
+  std::vector<Missed> MostMissed() const;
+
+  // Where the record is kept; a line saying it cannot be read when it cannot.
+  std::u16string FileLine() const;
+
+ private:
+  ProgressRecord::View record_;
+  std::string path_;
+  Day today_;
+  std::vector<DayBar> chart_;
+};
+
+}  // namespace study

@@ -1,0 +1,126 @@
+#include "study/study.h"
+
+#include <new>
+#include <optional>
+#include <system_error>
+#include <unordered_map>
+
+#include "ui/file_io.h"
+
+namespace study {
+
+void Study::SetPaths(Paths paths) {
+  Settle();
+  notebook_.SetPath(std::move(paths.Notebook));
+  record_.SetPaths(std::move(paths.Record), std::move(paths.DayLog));
+  lockPath_ = std::move(paths.Lock);
+}
+
+void Study::SetNoPlace(Paths shown, std::string reason) {
+  Settle();
+  notebook_.SetNoPlace(std::move(shown.Notebook), reason);
+  record_.SetNoPlace(std::move(shown.Record), std::move(shown.DayLog), std::move(reason));
+  lockPath_.clear();
+}
+
+bool Study::ChangeBoth(const std::vector<std::u16string>& forget, bool forgetAll) {
+  const bool notebookAsked = notebook_.WaitingCount() > 0 || !forget.empty() || forgetAll;
+  if (!notebookAsked && record_.HeldCount() == 0) return true;
+  std::optional<ui::FileLock> lock;
+  if (!lockPath_.empty()) {
+    lock.emplace(ui::FileLock::Take(lockPath_, kLockWaitSteps));
+    if (lock->GetState() == ui::FileLock::State::Busy) {
+      const std::string busy(ui::FileLock::kBusyReason);
+      if (notebookAsked) notebook_.Fail(busy);
+      if (record_.HeldCount() > 0) record_.Fail(busy);
+      return false;
+    }
+  }
+  std::vector<std::u16string> gone = forget;
+  bool written = true;
+  if (record_.HeldCount() > 0) written = record_.Change(&gone);
+  if (notebookAsked || gone.size() > forget.size()) written = notebook_.Change(gone, forgetAll) && written;
+  return written;
+}
+
+void Study::Judged(Verdict v, Day today) {
+  Settle();
+  if (v.Given == Answer::Wrong) notebook_.Hold({v.Jukugo, v.Imi, v.Yomi});
+  record_.Hold({std::move(v.Jukugo), std::move(v.Yomi), v.Given, today});
+  auto write = [this] {
+    try {
+      ChangeBoth();
+    } catch (const std::bad_alloc&) {
+      notebook_.Fail("メモリが足りません");
+    }
+  };
+  try {
+    writing_ = std::async(std::launch::async, write);
+  } catch (const std::system_error&) {
+    write();  // no thread to be had: written here, as any other change
+  }
+}
+
+void Study::Settle() {
+  if (writing_.valid()) writing_.get();
+}
+
+bool Study::WriteWaiting() {
+  Settle();
+  return ChangeBoth();
+}
+
+bool Study::Remembered(std::u16string_view jukugo) {
+  Settle();
+  // The player asked for this change: what it cannot do is told again.
+  notebook_.Troubles.Forgive();
+  record_.Troubles.Forgive();
+  record_.HoldRetire(std::u16string(jukugo));
+  return ChangeBoth({std::u16string(jukugo)});
+}
+
+bool Study::ForgetAll() {
+  Settle();
+  notebook_.Troubles.Forgive();
+  return ChangeBoth({}, true);
+}
+
+MissedIdiomsNotebook::View Study::ReadNotebook() {
+  Settle();
+  return notebook_.Read();
+}
+
+ProgressRecord::View Study::ReadRecord() {
+  Settle();
+  return record_.Read();
+}
+
+std::optional<ReviewQuestion> Study::PickReview(
+    Day today, const std::function<std::optional<ReviewQuestion>(std::u16string_view)>& texts,
+    const std::function<int(int)>& random) {
+  const ProgressRecord::View record = ReadRecord();
+  // The notebook is read only when a due idiom is not in the pool.
+  std::optional<std::unordered_map<std::u16string, MissedIdiom>> noted;
+  auto find = [&](std::u16string_view jukugo) -> std::optional<ReviewQuestion> {
+    if (auto q = texts(jukugo)) return q;
+    if (!noted) {
+      noted.emplace();
+      for (MissedIdiom& m : notebook_.Read().Entries) noted->emplace(m.Jukugo, std::move(m));
+    }
+    const auto it = noted->find(std::u16string(jukugo));
+    if (it == noted->end()) return std::nullopt;
+    return ReviewQuestion{it->second.Jukugo, it->second.Imi, it->second.Yomi};
+  };
+  const auto due = PickDue(record.Entries, today, [&](std::u16string_view j) { return find(j).has_value(); }, random);
+  if (!due) return std::nullopt;
+  return find(*due);
+}
+
+std::vector<FileTrouble> Study::TakeTroubles() {
+  Settle();
+  std::vector<FileTrouble> all = notebook_.Troubles.Take();
+  for (FileTrouble& t : record_.Troubles.Take()) all.push_back(std::move(t));
+  return all;
+}
+
+}  // namespace study

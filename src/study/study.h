@@ -1,0 +1,109 @@
+// The study room: what the game adds for learners, met by the described game at one
+// member of the main window and one call per game event. A verdict goes on from here to
+// the progress record, to the notebook of missed idioms when it is a miss, and out of the
+// notebook when it retires an idiom.
+//
+// The files are written beside the game's thread, one change at a time, each holding the
+// folder's save lock across both files, so that a second game on the same folder takes
+// turns with this one and no entry of either is lost. Every call here first waits for the
+// change in flight, so nothing is ever touched by two threads at once; quitting right
+// after a verdict keeps it.
+#pragma once
+
+#include <functional>
+#include <future>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "study/notebook.h"
+#include "study/progress_record.h"
+
+namespace study {
+
+// A verdict of the game, with the texts the player saw.
+struct Verdict {
+  std::u16string Jukugo;
+  std::u16string Imi;
+  std::u16string Yomi;
+  Answer Given = Answer::Right;
+};
+
+// A review question: the idiom due, and its texts.
+struct ReviewQuestion {
+  std::u16string Jukugo;
+  std::u16string Imi;
+  std::u16string Yomi;
+};
+
+class Study {
+ public:
+  Study() = default;
+  Study(const Study&) = delete;
+  Study& operator=(const Study&) = delete;
+  ~Study() { Settle(); }
+
+  struct Paths {
+    std::string Notebook;
+    std::string Record;
+    std::string DayLog;
+    std::string Lock;  // the folder's save lock; empty: none taken (tests of a file alone)
+  };
+  void SetPaths(Paths paths);
+  // No file may be touched (no home folder is known): everything reads as empty and every
+  // change fails with the reason, naming the file it would have had.
+  void SetNoPlace(Paths shown, std::string reason);
+
+  // One verdict, on the player's calendar day `today`; the change starts at once and ends
+  // without the caller. What cannot be written waits and goes in with the next change.
+  void Judged(Verdict v, Day today);
+  // Waits until the change in flight, if any, is in the files or has failed.
+  void Settle();
+  // Writes what waits; false when some still waits.
+  bool WriteWaiting();
+  // 覚えた: the idiom leaves the notebook and review. すべて消す: every idiom leaves the
+  // notebook (the record keeps their schedule). False when a file could not be written.
+  bool Remembered(std::u16string_view jukugo);
+  bool ForgetAll();
+
+  MissedIdiomsNotebook::View ReadNotebook();
+  ProgressRecord::View ReadRecord();
+
+  // The question a review game asks next: the idiom due by the schedule's order, with its
+  // texts from `texts` (the question pool), else from the notebook; an idiom found in
+  // neither is passed over. Nothing when no idiom can be asked.
+  std::optional<ReviewQuestion> PickReview(Day today,
+                                           const std::function<std::optional<ReviewQuestion>(std::u16string_view)>& texts,
+                                           const std::function<int(int)>& random);
+
+  // The troubles of both files since the last call, each told once (see TroubleLog).
+  std::vector<FileTrouble> TakeTroubles();
+
+  // Settled views of the two files' states, for the messages at the close.
+  const MissedIdiomsNotebook& Notebook() {
+    Settle();
+    return notebook_;
+  }
+  const ProgressRecord& Record() {
+    Settle();
+    return record_;
+  }
+
+  // How long a change waits for another game's save or note: as long as a save does.
+  static constexpr int kLockWaitSteps = 300;
+
+ private:
+  // Runs `change` with the folder's lock held; a lock held by another game all the while
+  // fails both files' changes.
+  bool Locked(const std::function<bool()>& change);
+  // Both files take what is held: the record first, so that what it retires leaves the
+  // notebook in the same change.
+  bool ChangeBoth(const std::vector<std::u16string>& forget = {}, bool forgetAll = false);
+
+  MissedIdiomsNotebook notebook_;
+  ProgressRecord record_;
+  std::string lockPath_;
+  std::future<void> writing_;  // the change in flight
+};
+
+}  // namespace study
