@@ -65,9 +65,10 @@ void ProgressRecord::ApplyTo(ProgressTable& record, std::vector<std::u16string>*
     if (!p) {
       Progress first;
       first.Jukugo = j.Jukugo;
+      first.Yomi = j.Yomi;
       p = &record.Add(std::move(first));
     }
-    if (!j.Yomi.empty()) p->Yomi = j.Yomi;
+    if (p->Yomi.empty()) p->Yomi = j.Yomi;  // a reading the player wrote stays
     if (Judge(*p, j.Given, j.On) == ReviewChange::Retired && retired) retired->push_back(j.Jukugo);
   }
   for (const std::u16string& jukugo : retiring_) {

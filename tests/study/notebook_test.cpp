@@ -17,7 +17,7 @@
 #include "study/notebook_window.h"
 #include "bank/added_questions.h"
 #include "support/child_process.h"
-#include "support/scenario.h"
+#include "support/study_game.h"
 #include "ui/file_io.h"
 #include "ui/utf8.h"
 
@@ -29,83 +29,10 @@ using testing_support::Scenario;
 using ui::ModalResult;
 using ui::MouseButton;
 
-constexpr int kBoardTop = 391;
-// Question numbers of built-in idioms.
-constexpr int kIsseki = 118;  // 一石二鳥
-constexpr int kGaryou = 47;   // 画竜点睛
-constexpr int kIsshin = 5;    // 一心不乱
-constexpr int kKoko = 60;     // (any fourth idiom)
-
-enum class Verdict { Right, WrongOrder, Crash, OffBoard };
-
-const char* Name(Verdict v) {
-  switch (v) {
-    case Verdict::Right: return "right";
-    case Verdict::WrongOrder: return "wrong order";
-    case Verdict::Crash: return "crash";
-    default: return "off the board";
-  }
-}
-
-struct Notebook : Scenario {
-  explicit Notebook(bool start = true) {
-    if (start) Start();
-  }
-  std::string NotebookPath() const { return (folder.Path() / "data" / "まちがえた熟語.txt").string(); }
-  // The note of the last verdict is written beside the game; the files are looked at once
-  // it is done, as a player looks at them seconds later.
-  void Written() { form->Study.Settle(); }
-  std::optional<std::string> Bytes() {
-    Written();
-    return ui::ReadFileBytes(NotebookPath());
-  }
-  MissedIdiomList Notes() {
-    Written();
-    auto q = bank::ReadAddedQuestionsFile(NotebookPath());
-    return q ? study::MissedIdiomsFrom(*q) : MissedIdiomList{};
-  }
-  // The built-in entry as the game shows it.
-  MissedIdiom Builtin(int qno) const { return {F().Jukugo[qno + 1], F().Imi[qno + 1], F().Yomi[qno + 1]}; }
-  const TForm1& F() const { return *form; }
-  using Scenario::F;
-
-  void Put(int falling, int left, int top) {
-    form->TofuImg[falling]->Left = left;
-    form->TofuImg[falling]->Top = top;
-    form->TofuLbl[falling]->Top = top + 7;
-  }
-  // One question of question number qno, from the left click to the verdict asked for.
-  void Answer(int qno, Verdict v) {
-    const int falling = v == Verdict::WrongOrder || v == Verdict::OffBoard ? 0 : 3;
-    ScriptQuestion(qno, falling);
-    Press(MouseButton::Left);
-    ASSERT_TRUE(form->QuestionActive);
-    const int board = form->ImgIta.Left;
-    switch (v) {
-      case Verdict::Right:
-      case Verdict::WrongOrder:
-        Put(falling, board + 330, 100);  // the gap after the third block
-        FallToTheEnd();
-        break;
-      case Verdict::Crash:
-        Put(falling, form->TofuImg[2]->Left, kBoardTop - 45);
-        Tick();
-        break;
-      case Verdict::OffBoard:
-        Put(falling, board - 11, kBoardTop - 12);
-        Tick();
-        Tick();
-        break;
-    }
-    ASSERT_FALSE(form->Timer1.Enabled()) << "the verdict has come";
-  }
-  bool SaidSomething(std::string_view part) const {
-    for (const auto& b : fake.Boxes) {
-      if (ui::Utf16ToUtf8(b.Text).find(part) != std::string::npos) return true;
-    }
-    return false;
-  }
-};
+using Notebook = testing_support::StudyGame;
+using testing_support::Verdict;
+using namespace testing_support::questions;
+using testing_support::kBoardTop;
 
 TEST(MissedIdioms, EveryKindOfWrongAnswerIsNotedAtItsVerdictWithNothingShownAndARightOneIsNot) {
   for (Verdict v : {Verdict::Right, Verdict::WrongOrder, Verdict::Crash, Verdict::OffBoard}) {

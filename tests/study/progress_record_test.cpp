@@ -1,0 +1,176 @@
+// The progress record and its day log as files: written, read back as the same entries,
+// a player's edits and lines kept, a file that cannot be read left as it is.
+#include "study/progress_record.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "support/program_folder.h"
+#include "ui/file_io.h"
+#include "ui/utf8.h"
+
+namespace {
+
+using study::Answer;
+using study::Day;
+using study::DayCount;
+using study::Progress;
+using namespace std::chrono;
+
+constexpr Day kDay = year{2026} / 12 / 17;
+constexpr std::string_view kHeader = "熟語\t読み\t出題\t正解\tまちがい\t連続正解\t段階\t次の復習\t最後\n";
+
+struct RecordFiles {
+  testing_support::ProgramFolder folder;
+  study::ProgressRecord record;
+  RecordFiles() { record.SetPaths(Path(), DayLogPath()); }
+  std::string Path() const { return (folder.Path() / "学習記録.tsv").string(); }
+  std::string DayLogPath() const { return (folder.Path() / "日ごとの記録.tsv").string(); }
+  std::string Bytes() const { return ui::ReadFileBytes(Path()).value_or("(none)"); }
+  void Judge(std::u16string jukugo, Answer a, Day day = kDay, std::u16string yomi = u"よみ") {
+    record.Hold({std::move(jukugo), std::move(yomi), a, day});
+  }
+};
+
+TEST(ProgressRecord, VerdictsAreWrittenAsASpreadsheetReadsThemAndReadBackAsTheSameEntries) {
+  RecordFiles f;
+  f.Judge(u"一石二鳥", Answer::Wrong, kDay, u"いっせきにちょう");
+  f.Judge(u"画竜点睛", Answer::Right, kDay, u"がりょうてんせい");
+  f.Judge(u"一石二鳥", Answer::Right, kDay + days{1}, u"いっせきにちょう");
+  // A reading with a tab or a line break would cut its line apart.
+  f.Judge(u"一心不乱", Answer::Wrong, kDay + days{1}, u"いっしん\tふ\r\nらん");
+  std::vector<std::u16string> retired;
+  ASSERT_TRUE(f.record.Change(&retired));
+  EXPECT_TRUE(retired.empty());
+  EXPECT_EQ(f.Bytes(), std::string(kHeader) +
+                           "一石二鳥\tいっせきにちょう\t2\t1\t1\t1\t2\t2026-12-19\t2026-12-18\n"
+                           "画竜点睛\tがりょうてんせい\t1\t1\t0\t1\t0\t\t2026-12-17\n"
+                           "一心不乱\tいっしん ふ  らん\t1\t0\t1\t0\t1\t2026-12-18\t2026-12-18\n");
+  EXPECT_EQ(ui::ReadFileBytes(f.DayLogPath()), "日付\t正解\tまちがい\n2026-12-17\t1\t1\n2026-12-18\t1\t1\n");
+
+  const study::ProgressRecord::View v = f.record.Read();
+  ASSERT_EQ(v.Entries.size(), 3u);
+  EXPECT_EQ(v.Entries[2].Yomi, u"いっしん ふ  らん");
+  EXPECT_EQ(study::ProgressTable::Parse(f.Bytes()).Text(), f.Bytes()) << "what is written reads back as written";
+  EXPECT_EQ(v.Days, (std::vector<DayCount>{{kDay, 1, 1}, {kDay + days{1}, 1, 1}}));
+}
+
+TEST(ProgressRecord, APlayersEditsAndLinesOfTheirOwnAreKeptAndABadLineIsNamedOnce) {
+  RecordFiles f;
+  f.folder.Write("学習記録.tsv",
+                 std::string(kHeader) +
+                     "一石二鳥\t自分の読み\t2\t1\t1\t0\t1\t2026-12-20\t2026-12-10\tメモ：先生に聞く\n"  // an edit and a column of their own
+                     "\n"
+                     "これは行ではない\n"                                                      // no columns
+                     "温故知新\tおんこちしん\t1\t1\t0\t1\t9\t2026-12-20\t2026-12-10\n"          // step beyond the last
+                     "画竜点睛\tがりょうてんせい\t-1\t0\t0\t0\t0\t\t\n"                          // a negative count
+                     "一石二鳥\tふたつめ\t1\t1\t0\t1\t0\t\t\n");                                // the idiom once more
+  testing::internal::CaptureStderr();
+  f.Judge(u"一石二鳥", Answer::Right, kDay, u"いっせきにちょう");
+  f.Judge(u"画竜点睛", Answer::Wrong);
+  ASSERT_TRUE(f.record.Change(nullptr));
+  f.Judge(u"画竜点睛", Answer::Right);
+  ASSERT_TRUE(f.record.Change(nullptr));
+  const std::string told = testing::internal::GetCapturedStderr();
+
+  EXPECT_EQ(f.Bytes(), std::string(kHeader) +
+                           "一石二鳥\t自分の読み\t3\t2\t1\t1\t2\t2026-12-18\t2026-12-17\tメモ：先生に聞く\n"
+                           "\n"
+                           "これは行ではない\n"
+                           "温故知新\tおんこちしん\t1\t1\t0\t1\t5\t2026-12-20\t2026-12-10\n"
+                           "画竜点睛\tがりょうてんせい\t-1\t0\t0\t0\t0\t\t\n"
+                           "一石二鳥\tふたつめ\t1\t1\t0\t1\t0\t\t\n"
+                           "画竜点睛\tよみ\t2\t1\t1\t1\t2\t2026-12-18\t2026-12-17\n");
+  for (const char* line : {"line 4 ", "line 6 ", "line 7 "}) {
+    const std::size_t at = told.find(line);
+    EXPECT_NE(at, std::string::npos) << line << " is named: " << told;
+    EXPECT_EQ(told.find(line, at + 1), std::string::npos) << line << " is named once: " << told;
+  }
+  EXPECT_EQ(told.find("line 3 "), std::string::npos) << "an empty line is no trouble";
+}
+
+TEST(ProgressRecord, WhatAnEditorOrASpreadsheetSavesIsRead) {
+  const std::u16string text = u"熟語\t読み\t出題\t正解\tまちがい\t連続正解\t段階\t次の復習\t最後\r\n"
+                              u"一石二鳥\tいっせきにちょう\t1\t0\t1\t0\t1\t2026-12-17\t2026-12-17\r\n";
+  std::string utf16 = "\xFF\xFE";
+  for (char16_t c : text) {
+    utf16 += static_cast<char>(c & 0xFF);
+    utf16 += static_cast<char>(c >> 8);
+  }
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"UTF-8 with a mark and CRLF", "\xEF\xBB\xBF" + ui::Utf16ToUtf8(text)},
+      {"UTF-16 with a mark (a spreadsheet's Unicode text)", utf16},
+      {"without the line of column names",
+       "一石二鳥\tいっせきにちょう\t1\t0\t1\t0\t1\t2026-12-17\t2026-12-17"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordFiles f;
+    f.folder.Write("学習記録.tsv", c.bytes);
+    const auto v = f.record.Read();
+    ASSERT_EQ(v.Entries.size(), 1u);
+    EXPECT_EQ(v.Entries[0].Yomi, u"いっせきにちょう");
+    EXPECT_EQ(v.Entries[0].Due, kDay);
+    f.Judge(u"一石二鳥", Answer::Right);
+    ASSERT_TRUE(f.record.Change(nullptr));
+    EXPECT_EQ(f.Bytes(), std::string(kHeader) + "一石二鳥\tいっせきにちょう\t2\t1\t1\t1\t2\t2026-12-18\t2026-12-17\n")
+        << "written back as UTF-8 with LF";
+  }
+}
+
+TEST(ProgressRecord, AFileThatCannotBeReadIsNeverOverwrittenAndWhatWaitsGoesInOnceItCanBe) {
+  RecordFiles f;
+  std::filesystem::create_directories(f.Path());  // a folder by the record's name
+  f.Judge(u"一石二鳥", Answer::Wrong);
+  EXPECT_FALSE(f.record.Change(nullptr));
+  EXPECT_TRUE(std::filesystem::is_directory(f.Path()));
+  EXPECT_FALSE(f.record.Read().Readable);
+  auto troubles = f.record.Troubles.Take();
+  ASSERT_EQ(troubles.size(), 1u);
+  EXPECT_EQ(troubles[0].What, study::FileTrouble::Kind::LeftAlone);
+  EXPECT_EQ(troubles[0].Path, f.Path());
+
+  f.Judge(u"画竜点睛", Answer::Wrong);
+  EXPECT_FALSE(f.record.Change(nullptr));
+  EXPECT_TRUE(f.record.Troubles.Take().empty()) << "told once";
+  EXPECT_EQ(f.record.HeldCount(), 2u);
+
+  std::filesystem::remove(f.Path());
+  ASSERT_TRUE(f.record.Change(nullptr));
+  const auto v = f.record.Read();
+  ASSERT_EQ(v.Entries.size(), 2u);
+  EXPECT_EQ(v.Entries[0].Jukugo, u"一石二鳥");
+  EXPECT_EQ(v.Days, (std::vector<DayCount>{{kDay, 0, 2}}));
+}
+
+TEST(ProgressRecord, ARecordOfTenThousandIdiomsKeepsEveryLineButTheOneJudged) {
+  RecordFiles f;
+  std::string bytes(kHeader);
+  std::vector<std::u16string> idioms;
+  for (int k = 0; k < 10000; ++k) {
+    std::u16string j = {static_cast<char16_t>(0x4E00 + k / 100), static_cast<char16_t>(0x4E00 + k % 100), u'一', u'二'};
+    bytes += ui::Utf16ToUtf8(j) + "\tよみ\t3\t2\t1\t0\t1\t2026-12-1" + std::to_string(k % 10) + "\t2026-12-01\n";
+    idioms.push_back(std::move(j));
+  }
+  f.folder.Write("学習記録.tsv", bytes);
+  f.Judge(idioms[5000], Answer::Right);
+  ASSERT_TRUE(f.record.Change(nullptr));
+  const std::string after = f.Bytes();
+  ASSERT_EQ(after.size(), bytes.size());
+  std::size_t differ = 0;
+  for (std::size_t i = 0; i < after.size(); ++i) differ += after[i] != bytes[i];
+  EXPECT_GT(differ, 0u);
+  const auto v = f.record.Read();
+  ASSERT_EQ(v.Entries.size(), 10000u);
+  EXPECT_EQ(v.Entries[5000].Step, 2);
+  EXPECT_EQ(v.Entries[5000].Asked, 4);
+  EXPECT_EQ(v.Entries[4999].Asked, 3);
+  EXPECT_EQ(v.Entries[9999].Jukugo, idioms[9999]);
+}
+
+}  // namespace
