@@ -1,0 +1,197 @@
+// The review game on the scripted platform: which question 復習 asks, what it leaves to the
+// game's own draw, an idiom gone from the pool, and a saved review game resumed.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "save/saved_question.h"
+#include "study/notebook_window.h"
+#include "study/progress_window.h"
+#include "support/study_game.h"
+#include "ui/ini_file.h"
+
+namespace {
+
+using study::Day;
+using study::Progress;
+using testing_support::StudyGame;
+using testing_support::Verdict;
+using ui::ModalResult;
+using ui::MouseButton;
+using namespace testing_support::questions;
+using namespace std::chrono;
+
+constexpr Day kDay = year{2026} / 12 / 17;
+constexpr int kDrawn = StudyGame::kDrawnByTheGame;
+constexpr std::string_view kHeader = "熟語\t読み\t出題\t正解\tまちがい\t連続正解\t段階\t次の復習\t最後\n";
+
+std::map<std::u16string, Progress> Record(StudyGame& s) {
+  std::map<std::u16string, Progress> byIdiom;
+  for (Progress& p : s.F().Study.ReadRecord().Entries) byIdiom.emplace(p.Jukugo, std::move(p));
+  return byIdiom;
+}
+
+TEST(ReviewGame, AsksTheDueIdiomsMostOverdueFirstAndLeavesTheRestToTheGamesDraw) {
+  StudyGame s;
+  TForm1& f = s.F();
+  s.fake.TodayIs = kDay;
+  s.Answer(kIsseki, Verdict::Crash);
+  s.fake.TodayIs = kDay + days{1};
+  s.Answer(kGaryou, Verdict::WrongOrder);
+
+  // Unchecked, the game draws as it always has, though two idioms are due.
+  s.fake.RandomArgs.clear();
+  s.Answer(kIsshin, Verdict::Right);
+  EXPECT_EQ(s.fake.RandomArgs.at(0), 150);
+  EXPECT_EQ(f.CurJukugo, f.Jukugo[kIsshin + 1]);
+
+  s.Press(MouseButton::Right);  // the pause, where the menu can be used
+  ASSERT_TRUE(f.ReviewItem.Enabled);
+  f.ReviewItem.Click();
+  ASSERT_TRUE(f.ReviewItem.Checked);
+
+  const std::array<int, 2> expected = {kIsseki, kGaryou};  // missed the day before first
+  for (int qno : expected) {
+    s.fake.RandomArgs.clear();
+    s.Answer(kDrawn, Verdict::Right);
+    EXPECT_EQ(f.QNo, qno);
+    EXPECT_EQ(f.CurJukugo, f.Jukugo[qno + 1]);
+    EXPECT_EQ(f.LblImi.Caption(), f.Imi[qno + 1]);
+    EXPECT_EQ(f.LblYomi.Caption(), f.Yomi[qno + 1]);
+    EXPECT_EQ(s.fake.RandomArgs.at(0), 4) << "no draw over the pool; the falling block is drawn first";
+  }
+
+  // Nothing is due now: the game's own draw, though 復習 stays checked.
+  s.fake.RandomArgs.clear();
+  s.Answer(kKoko, Verdict::Right);
+  EXPECT_EQ(s.fake.RandomArgs.at(0), 150);
+  EXPECT_EQ(f.QNo, kKoko);
+
+  s.Written();
+  const auto record = Record(s);
+  for (int qno : expected) {
+    const Progress& p = record.at(f.Jukugo[qno + 1]);
+    EXPECT_EQ(p.Step, 2);
+    EXPECT_EQ(p.Due, kDay + days{2});
+    EXPECT_EQ(p.Asked, 2);
+  }
+  EXPECT_EQ(record.at(f.Jukugo[kIsshin + 1]).Step, 0);
+}
+
+struct ReviewFiles : StudyGame {
+  ReviewFiles() : StudyGame(false) {}
+  std::string IniPath() const { return (folder.Path() / "data" / "TuikaMondai.ini").string(); }
+  void WriteRecord(const std::string& lines) { folder.Write("data/学習記録.tsv", std::string(kHeader) + lines); }
+  void WriteNotebook(const study::MissedIdiomList& list) {
+    folder.Write("data/まちがえた熟語.txt", study::MissedIdiomsText(list));
+  }
+  // The title screen of a new run of the program on the same folder, answering the
+  // resume question with `resume` when there is one.
+  TForm1& Restart(ModalResult resume) {
+    if (form) form->Study.Settle();
+    form.reset();
+    fake.Answers = {resume};
+    return Start();
+  }
+  std::optional<std::u16string> IniValue(std::string_view section, std::string_view key) const {
+    auto ini = ui::IniFile(IniPath()).Load(nullptr);
+    return ini ? ini->Read(section, key) : std::nullopt;
+  }
+};
+
+TEST(ReviewGame, AnIdiomGoneFromThePoolIsAskedWithTheNotebooksTextsAndResumesInReview) {
+  ReviewFiles s;
+  const study::MissedIdiom gone = {u"豆腐落下", u"豆腐が落ちてくること", u"とうふらっか"};
+  s.WriteNotebook({gone});
+  s.WriteRecord("豆腐落下\tとうふらっか\t1\t0\t1\t0\t1\t2026-12-16\t2026-12-16\n");
+  TForm1& f = s.Restart(ModalResult::No);
+  f.ReviewItem.Click();
+
+  s.fake.RandomScript = {0, 1, 100, 2};
+  s.Press(MouseButton::Left);
+  ASSERT_TRUE(f.QuestionActive);
+  EXPECT_EQ(f.CurJukugo, gone.Jukugo);
+  EXPECT_EQ(f.LblImi.Caption(), gone.Imi);
+  EXPECT_EQ(f.LblYomi.Caption(), gone.Yomi);
+  EXPECT_EQ(f.QNo, 150 + static_cast<int>(f.TuikaJukugo.size())) << "an added question past the pool's end";
+
+  s.fake.Answers = {ModalResult::Yes};
+  f.Save1Click();
+  ASSERT_TRUE(s.SaidSomething("保存しました。"));
+  EXPECT_EQ(s.IniValue(save::kQuestionSection, "Jukugo"), gone.Jukugo);
+  EXPECT_TRUE(s.IniValue(study::kReviewSection, study::kReviewRecordKey));
+
+  // The next run resumes the review game with the same question in play.
+  TForm1& g = s.Restart(ModalResult::Yes);
+  EXPECT_TRUE(g.ReviewItem.Checked);
+  s.fake.RandomScript = {100, 1, 0};
+  s.Press(MouseButton::Left);
+  EXPECT_EQ(g.CurJukugo, gone.Jukugo);
+  EXPECT_EQ(g.LblImi.Caption(), gone.Imi);
+
+  // Saved again without 復習: the mark goes, and the run after resumes without it.
+  g.ReviewItem.Checked = false;
+  s.fake.Answers = {ModalResult::Yes};
+  g.Save1Click();
+  EXPECT_FALSE(s.IniValue(study::kReviewSection, study::kReviewRecordKey));
+  EXPECT_TRUE(s.Restart(ModalResult::Yes).Resumed);
+  EXPECT_FALSE(s.F().ReviewItem.Checked);
+}
+
+TEST(ReviewGame, AMarkThatNamesAnotherSaveAndASaveWithoutReviewLeaveTheGameAsItWas) {
+  ReviewFiles s;
+  TForm1& f = s.Restart(ModalResult::No);
+  // A built-in question saved without 復習 writes no INI file at all.
+  s.ScriptQuestion(kIsseki, 3);
+  s.Press(MouseButton::Left);
+  s.fake.Answers = {ModalResult::Yes};
+  f.Save1Click();
+  EXPECT_FALSE(ui::FileExists(s.IniPath()));
+
+  // A mark left by an older save names another record: the resume is not a review game.
+  s.folder.Write("data/TuikaMondai.ini", "[Fukushu]\nRecord=0123456789abcdef\n");
+  EXPECT_FALSE(s.Restart(ModalResult::Yes).ReviewItem.Checked);
+}
+
+TEST(ReviewGame, TheLastRightAnswerRetiresAnIdiomFromTheNotebookAndTheWindowsShowTheSchedule) {
+  ReviewFiles s;
+  s.Restart(ModalResult::No);  // for the built-in texts
+  const study::MissedIdiom learned = s.Builtin(kIsseki), next = s.Builtin(kGaryou), mine = {u"自作熟語", u"", u""};
+  s.WriteNotebook({learned, next, mine});
+  s.WriteRecord(ui::Utf16ToUtf8(learned.Jukugo) + "\tよみ\t9\t5\t4\t4\t5\t2026-12-17\t2026-12-01\n" +
+                ui::Utf16ToUtf8(next.Jukugo) + "\tよみ\t2\t1\t1\t1\t2\t2026-12-20\t2026-12-17\n");
+  TForm1& f = s.Restart(ModalResult::No);
+  f.ReviewItem.Click();
+
+  std::vector<std::u16string> lines;
+  f.ShowMissedIdiomsWindow = [&](study::MissedIdiomsWindow& w) {
+    lines.clear();
+    for (std::size_t k = 0; k < w.Entries().size(); ++k) lines.push_back(w.ScheduleLine(k));
+  };
+  f.MissedIdiomsItem.Click();
+  EXPECT_EQ(lines, (std::vector<std::u16string>{u"段階 5/5・次は 今日", u"段階 2/5・次は 3日後", u""}));
+
+  s.Answer(kDrawn, Verdict::Right);
+  EXPECT_EQ(f.CurJukugo, learned.Jukugo);
+  EXPECT_EQ(s.Notes(), (study::MissedIdiomList{next, mine})) << "learned: out of the notebook";
+  const Progress p = Record(s).at(learned.Jukugo);
+  EXPECT_EQ(p.Step, 0);
+  EXPECT_EQ(p.Wrong, 4) << "counts kept";
+
+  // 覚えた in the window: out of the notebook and out of review.
+  s.Press(MouseButton::Right);
+  f.ShowMissedIdiomsWindow = [&](study::MissedIdiomsWindow& w) { w.RememberedClick(0); };
+  f.MissedIdiomsItem.Click();
+  EXPECT_EQ(s.Notes(), (study::MissedIdiomList{mine}));
+  EXPECT_EQ(Record(s).at(next.Jukugo).Step, 0);
+
+  std::vector<study::ProgressWindow::Total> totals;
+  f.ShowProgressWindow = [&](study::ProgressWindow& w) { totals = w.Totals(); };
+  f.ProgressItem.Click();
+  std::vector<std::u16string> shown;
+  for (const auto& t : totals) shown.push_back(t.Name + u" " + t.Value);
+  EXPECT_EQ(shown, (std::vector<std::u16string>{u"出題された熟語 2語", u"正解 7回", u"まちがい 5回", u"復習中 0語",
+                                                u"今日の復習 0語", u"覚えた 2語"}));
+}
+
+}  // namespace
