@@ -8,6 +8,7 @@
 // thread with the folder's save lock held.
 #pragma once
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -57,7 +58,9 @@ class ProgressRecord {
   // As the files hold it now, with what is held put in; reading changes nothing.
   View Read() const;
 
-  std::size_t HeldCount() const { return held_.size() + retiring_.size(); }
+  // The answers and retirements not yet in both files (a record written with a day log
+  // that failed still holds its answers for the log).
+  std::size_t HeldCount() const { return std::max(held_.size(), heldDays_.size()) + retiring_.size(); }
   const std::string& LastFailure() const { return lastFailure_; }
 
   TroubleLog Troubles;

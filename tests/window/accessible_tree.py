@@ -4,12 +4,15 @@ each object, tab-separated: its depth, role, name, box on the screen (x, y, widt
 height) and description. Run it with the system's Python, which has the AT-SPI bindings, on the session
 bus that the program was started on.
 
+With --checked NAME it prints "checked" or "unchecked" for the first object of that name (a
+check-mark menu item), and nothing when there is none.
+
 With --press NAME it instead carries out the first action (a click, for a menu item or
 a button) of the first object of that name, as a screen reader's user would, and prints
 nothing. The program may take its time to answer: a window opened by the action holds
 the answer back until it closes, so the call gives up waiting after a moment.
 
-Usage: accessible_tree.py PROGRAM_NAME [--press NAME]
+Usage: accessible_tree.py PROGRAM_NAME [--press NAME | --checked NAME]
 """
 import sys
 
@@ -47,6 +50,14 @@ def main(argv):
     desktop = Atspi.get_desktop(0)
     apps = [desktop.get_child_at_index(i) for i in range(desktop.get_child_count())]
     apps = [app for app in apps if app is not None and app.get_name() == program]
+    if len(argv) > 3 and argv[2] == "--checked":
+        for app in apps:
+            target = find(app, argv[3])
+            if target is not None:
+                checked = target.get_state_set().contains(Atspi.StateType.CHECKED)
+                print("checked" if checked else "unchecked")
+                return 0
+        return 1
     if len(argv) > 3 and argv[2] == "--press":
         for app in apps:
             target = find(app, argv[3])

@@ -16,7 +16,7 @@ import tempfile
 import time
 
 from window_driver import (NAVY, Failure, Game, Screen, XServer, accessibility_bus, accessible, board_crop, board_left,
-                           close_request, expect, falling_block, keep_screenshot, play_and_save, program_folder,
+                           checked, close_request, expect, falling_block, keep_screenshot, play_and_save, program_folder,
                            read_record, run, run_scenarios, save_and_quit, settled, start_question, title_screen,
                            verdict, wait_for)
 
@@ -340,6 +340,77 @@ def scenario_missed_idiom_notebook(build):
     shutil.rmtree(folder)
 
 
+def progress_record(folder):
+    """The progress record's lines by idiom, each a dict of its columns by name; None while
+    there is no such file."""
+    path = os.path.join(folder, "data", "学習記録.tsv")
+    if not os.path.exists(path):
+        return None
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    names = lines[0].split("\t")
+    expect(names == ["熟語", "読み", "出題", "正解", "まちがい", "連続正解", "段階", "次の復習", "最後"],
+           "the record's column names are %r" % names)
+    rows = [dict(zip(names, line.split("\t"))) for line in lines[1:] if line]
+    return {row["熟語"]: row for row in rows}
+
+
+def asked_counts(folder):
+    """How often each idiom of the record has been asked."""
+    return {idiom: int(row["出題"]) for idiom, row in (progress_record(folder) or {}).items()}
+
+
+def miss_a_question(game, folder):
+    """Starts the next question and lets its block fall beside the board; the idiom asked,
+    read from the progress record once the verdict has been written into it."""
+    before = asked_counts(folder)
+    block = start_question(game)
+    game.move(60 if block["left"] >= 382 else 700, 300)
+    after = wait_for("the verdict in the progress record", lambda: (lambda a: a if a != before else None)(
+        asked_counts(folder)), timeout=30)
+    changed = [idiom for idiom in after if after[idiom] != before.get(idiom, 0)]
+    expect(len(changed) == 1, "one question changed the record: %r" % changed)
+    return changed[0]
+
+
+def scenario_review_game(build):
+    """Two questions missed come back as the next two once 復習 is checked, as the progress
+    record's counts show; 学習の記録 shows the day's answers."""
+    folder = program_folder(build.game, "一期一会\r\n一生に一度だけの機会\r\nいちごいちえ\r\n", exe=build.twin)
+    with accessibility_bus(), Game(folder, build.out) as game:
+        game.move(400, 300)
+        title_screen(game)
+        missed = {miss_a_question(game, folder), miss_a_question(game, folder)}
+        expect(len(missed) == 2, "two idioms missed: %r" % missed)
+        record = progress_record(folder)
+        for idiom in missed:
+            row = record[idiom]
+            expect((row["まちがい"], row["段階"]) == ("1", "1") and row["次の復習"] == row["最後"],
+                   "%s is not due today at the first step: %r" % (idiom, row))
+
+        game.click(3, 400, 300)  # the pause, which lets the menu be used
+        wait_for("the menu to come back", lambda: game.menu_enabled(78, 150))
+        expect(checked("復習(R)") is False, "復習 starts unchecked")
+        game.choose(["alt+g", "r"], lambda: checked("復習(R)"))
+        game.click(1, 400, 300)  # back from the pause, between questions
+        # Missed again, each stays due today: both questions come from the two.
+        for k in range(2):
+            asked = miss_a_question(game, folder)
+            expect(asked in missed, "review question %d asked %s, not one of %r" % (k + 1, asked, missed))
+        expect(set(progress_record(folder)) == missed, "only the two idioms were asked: %r" % progress_record(folder))
+        keep_screenshot(build.out, "review-game")
+
+        game.click(3, 400, 300)
+        wait_for("the menu to come back", lambda: game.menu_enabled(78, 150))
+        window = game.choose(["alt+g", "l"], lambda: game.box("^学習の記録$"))
+        day_bar(game, window)
+        keep_screenshot(build.out, "progress-window")
+        game.key("Escape")
+        wait_for("the window to close", lambda: game.box("^学習の記録$") is None)
+        expect(not game.exited(), "the game went with the window")
+    shutil.rmtree(folder)
+
+
 def scenario_an_abrupt_end_finishes_the_note_in_flight(build):
     """SIGTERM, SIGINT, SIGHUP or the X server going away in the middle of writing a miss
     into the notebook: the game finishes the write (it takes a moment) and ends as the
@@ -462,7 +533,7 @@ def main(argv):
                                      scenario_added_question_from_a_linux_editor,
                                      scenario_close_request_waits_for_the_save_question,
                                      scenario_a_late_cannot_open_notice_waits_for_the_pause,
-                                     scenario_missed_idiom_notebook,
+                                     scenario_missed_idiom_notebook, scenario_review_game,
                                      scenario_an_abrupt_end_finishes_the_note_in_flight,
                                      scenario_keyboard_alone), build)
 

@@ -213,6 +213,13 @@ def accessible(program="jukugo-rakka"):
     return found
 
 
+def checked(name, program="jukugo-rakka"):
+    """Whether the program's check-mark menu item of that name is checked, as a screen
+    reader finds it; None when there is no such item."""
+    said = run("/usr/bin/python3", ACCESSIBLE_TREE, program, "--checked", name, check=False).strip()
+    return {"checked": True, "unchecked": False}.get(said)
+
+
 def press(name, program="jukugo-rakka"):
     """Carries out the first action of the program's object of that name, a menu item or a
     button, as a screen reader's user does; fails at once when there is no such object,
