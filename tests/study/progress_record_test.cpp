@@ -148,6 +148,21 @@ TEST(ProgressRecord, AFileThatCannotBeReadIsNeverOverwrittenAndWhatWaitsGoesInOn
   EXPECT_EQ(v.Days, (std::vector<DayCount>{{kDay, 0, 2}}));
 }
 
+TEST(ProgressRecord, ADayLogThatFailsAfterItsRecordIsWrittenTakesItsAnswersLaterAndOnlyOnce) {
+  RecordFiles f;
+  std::filesystem::create_directories(f.DayLogPath());
+  f.Judge(u"一石二鳥", Answer::Wrong);
+  EXPECT_FALSE(f.record.Change(nullptr));
+  EXPECT_EQ(f.record.HeldCount(), 1u) << "the answer still waits for the day log";
+  std::filesystem::remove(f.DayLogPath());
+  ASSERT_TRUE(f.record.Change(nullptr));
+  EXPECT_EQ(f.record.HeldCount(), 0u);
+  const auto v = f.record.Read();
+  ASSERT_EQ(v.Entries.size(), 1u);
+  EXPECT_EQ(v.Entries[0].Asked, 1) << "counted once in the record";
+  EXPECT_EQ(v.Days, (std::vector<DayCount>{{kDay, 0, 1}}));
+}
+
 TEST(ProgressRecord, ARecordOfTenThousandIdiomsKeepsEveryLineButTheOneJudged) {
   RecordFiles f;
   std::string bytes(kHeader);
