@@ -36,6 +36,7 @@ MissedIdiomsNotebook::View MissedIdiomsNotebook::Read() const {
   Contents c = ReadFile();
   View v{std::move(c.Entries), c.Readable};
   for (auto it = waiting_.rbegin(); it != waiting_.rend(); ++it) NoteMiss(v.Entries, *it);
+  for (const std::u16string& jukugo : forgetting_) ForgetIdiom(v.Entries, jukugo);
   return v;
 }
 
@@ -45,14 +46,26 @@ bool MissedIdiomsNotebook::Fail(std::string reason) {
   return false;
 }
 
-bool MissedIdiomsNotebook::Change(const std::vector<std::u16string>& forget, bool forgetAll) {
+void MissedIdiomsNotebook::Hold(MissedIdiom miss) {
+  std::erase(forgetting_, miss.Jukugo);
+  NoteMiss(waiting_, std::move(miss));
+}
+
+void MissedIdiomsNotebook::HoldForget(std::u16string jukugo) {
+  if (std::find(forgetting_.begin(), forgetting_.end(), jukugo) == forgetting_.end()) {
+    forgetting_.push_back(std::move(jukugo));
+  }
+}
+
+bool MissedIdiomsNotebook::Change(bool forgetAll) {
   if (!noPlace_.empty()) return Fail(noPlace_);
   Contents c = ReadFile();
   MissedIdiomList list = std::move(c.Entries);
   bool changed = !waiting_.empty() || forgetAll;
   for (auto it = waiting_.rbegin(); it != waiting_.rend(); ++it) NoteMiss(list, *it);
   if (forgetAll) list.clear();
-  for (const std::u16string& jukugo : forget) changed = ForgetIdiom(list, jukugo) || changed;
+  for (const std::u16string& jukugo : forgetting_) changed = ForgetIdiom(list, jukugo) || changed;
+  if (!changed) forgetting_.clear();  // none of them is in the file
   if (!changed) return true;  // the file stays as the player left it
   if (c.Exists && (!c.Readable || !c.Whole)) {
     // The player's file stays whole under another name; the notebook starts again with
@@ -66,6 +79,7 @@ bool MissedIdiomsNotebook::Change(const std::vector<std::u16string>& forget, boo
   std::string error;
   if (!ui::WriteFileAtomically(path_, MissedIdiomsText(list), &error)) return Fail(error);
   waiting_.clear();
+  forgetting_.clear();
   Troubles.Forgive();
   lastFailure_.clear();
   return true;

@@ -30,13 +30,17 @@ class MissedIdiomsNotebook {
   }
   const std::string& Path() const { return path_; }
 
-  // A miss to go in with the next change; the most recent on top.
-  void Hold(MissedIdiom miss) { NoteMiss(waiting_, std::move(miss)); }
-  // Reads the file, puts the held notes in, takes out `forget` (every idiom when
-  // `forgetAll`) and writes it. A file that cannot be read, or not whole, is first kept
-  // aside under a name of its own. False when the file could not be written; the notes
-  // held stay held, and the troubles say why.
-  bool Change(const std::vector<std::u16string>& forget = {}, bool forgetAll = false);
+  // A miss to go in with the next change; the most recent on top. It stays in the
+  // notebook though its idiom was to be taken out before it.
+  void Hold(MissedIdiom miss);
+  // An idiom to take out with the next change (learned, or 覚えた).
+  void HoldForget(std::u16string jukugo);
+  // Reads the file, puts the held notes in, takes out the idioms held to go (every idiom
+  // when `forgetAll`) and writes it. A file that cannot be read, or not whole, is first
+  // kept aside under a name of its own. False when the file could not be written; what
+  // is held stays held, and the troubles say why.
+  bool Change(bool forgetAll = false);
+  bool HasChanges() const { return !waiting_.empty() || !forgetting_.empty(); }
   // Every change fails for this reason (another game holds the folder's lock).
   bool Fail(std::string reason);
 
@@ -45,7 +49,7 @@ class MissedIdiomsNotebook {
   const std::string& LastFailure() const { return lastFailure_; }
 
   struct View {
-    MissedIdiomList Entries;  // the file's, with the waiting notes on top
+    MissedIdiomList Entries;  // the file's, with the waiting notes on top, the idioms to go gone
     bool Readable = true;     // false: the file is there but cannot be read
   };
   // The notebook as the file holds it now; reading changes nothing.
@@ -69,6 +73,7 @@ class MissedIdiomsNotebook {
   std::string path_;
   std::string noPlace_;  // why there is no file to touch; empty when there is one
   MissedIdiomList waiting_;  // most recent first
+  std::vector<std::u16string> forgetting_;
   std::string lastFailure_;
 };
 

@@ -35,6 +35,13 @@ void ProgressRecord::Hold(Judgement j) {
   heldDays_.push_back(std::move(j));
 }
 
+void ProgressRecord::HoldRetire(std::u16string jukugo) {
+  Judgement j;
+  j.Jukugo = std::move(jukugo);
+  j.Retiring = true;
+  held_.push_back(std::move(j));
+}
+
 template <typename T>
 std::optional<T> ProgressRecord::ReadTable(const std::string& path) const {
   if (!noPlace_.empty() || !ui::PathExists(path)) return T{};
@@ -60,8 +67,13 @@ void ProgressRecord::NameKeptLines(const T& table, const std::string& path) cons
 }
 
 void ProgressRecord::ApplyTo(ProgressTable& record, std::vector<std::u16string>* retired) const {
+  std::vector<std::u16string> learned;
   for (const Judgement& j : held_) {
     Progress* p = record.Find(j.Jukugo);
+    if (j.Retiring) {
+      if (p) Retire(*p);
+      continue;
+    }
     if (!p) {
       Progress first;
       first.Jukugo = j.Jukugo;
@@ -69,10 +81,12 @@ void ProgressRecord::ApplyTo(ProgressTable& record, std::vector<std::u16string>*
       p = &record.Add(std::move(first));
     }
     if (p->Yomi.empty()) p->Yomi = j.Yomi;  // a reading the player wrote stays
-    if (Judge(*p, j.Given, j.On) == ReviewChange::Retired && retired) retired->push_back(j.Jukugo);
+    if (Judge(*p, j.Given, j.On) == ReviewChange::Retired) learned.push_back(j.Jukugo);
   }
-  for (const std::u16string& jukugo : retiring_) {
-    if (Progress* p = record.Find(jukugo)) Retire(*p);
+  // Learned as the last of the verdicts left it: one missed again after it is not.
+  if (!retired) return;
+  for (const std::u16string& jukugo : learned) {
+    if (!InReview(*record.Find(jukugo))) retired->push_back(jukugo);
   }
 }
 
@@ -95,7 +109,7 @@ bool ProgressRecord::Fail(std::string reason) {
 bool ProgressRecord::Change(std::vector<std::u16string>* retired) {
   if (!noPlace_.empty()) return Fail(noPlace_);
   std::string error;
-  if (!held_.empty() || !retiring_.empty()) {
+  if (!held_.empty()) {
     std::optional<ProgressTable> record = ReadTable<ProgressTable>(path_);
     if (!record) {
       lastFailure_ = kLeftAloneReason;
@@ -107,7 +121,6 @@ bool ProgressRecord::Change(std::vector<std::u16string>* retired) {
     if (!ui::WriteFileAtomically(path_, record->Text(), &error)) return Fail(error);
     if (retired) retired->insert(retired->end(), learned.begin(), learned.end());
     held_.clear();
-    retiring_.clear();
   }
   if (!heldDays_.empty()) {
     std::optional<DayLog> days = ReadTable<DayLog>(dayLogPath_);

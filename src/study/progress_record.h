@@ -18,12 +18,13 @@
 
 namespace study {
 
-// One verdict of the game, as the record counts it.
+// One verdict of the game, as the record counts it; or, with Retiring, the player's 覚えた.
 struct Judgement {
   std::u16string Jukugo;
   std::u16string Yomi;
   Answer Given = Answer::Right;
   Day On;
+  bool Retiring = false;
 };
 
 class ProgressRecord {
@@ -42,10 +43,11 @@ class ProgressRecord {
 
   // To go in with the next change.
   void Hold(Judgement j);
-  // The idiom leaves review as learned (覚えた in the notebook's window).
-  void HoldRetire(std::u16string jukugo) { retiring_.push_back(std::move(jukugo)); }
-  // Reads both files, puts in what is held and writes them. The idioms a held verdict
-  // retired are added to `retired`. False when either file could not be read or
+  // The idiom leaves review as learned (覚えた in the notebook's window), in its turn
+  // among the verdicts held.
+  void HoldRetire(std::u16string jukugo);
+  // Reads both files, puts in what is held, in the order it came, and writes them. The
+  // idioms that held verdicts left learned are added to `retired`. False when either file could not be read or
   // written; what it should have taken stays held, and the troubles say why.
   bool Change(std::vector<std::u16string>* retired);
   bool Fail(std::string reason);
@@ -60,7 +62,7 @@ class ProgressRecord {
 
   // The answers and retirements not yet in both files (a record written with a day log
   // that failed still holds its answers for the log).
-  std::size_t HeldCount() const { return std::max(held_.size(), heldDays_.size()) + retiring_.size(); }
+  std::size_t HeldCount() const { return std::max(held_.size(), heldDays_.size()); }
   const std::string& LastFailure() const { return lastFailure_; }
 
   TroubleLog Troubles;
@@ -82,9 +84,8 @@ class ProgressRecord {
   std::string path_;
   std::string dayLogPath_;
   std::string noPlace_;
-  std::vector<Judgement> held_;            // not yet in the record, in order
-  std::vector<Judgement> heldDays_;        // not yet in the day log
-  std::vector<std::u16string> retiring_;   // 覚えた, not yet in the record
+  std::vector<Judgement> held_;      // not yet in the record, in order
+  std::vector<Judgement> heldDays_;  // answers not yet in the day log
   std::string lastFailure_;
   mutable std::set<std::string> namedLines_;  // kept lines already named, by path and text
 };

@@ -23,8 +23,8 @@ void Study::SetNoPlace(Paths shown, std::string reason) {
   lockPath_.clear();
 }
 
-bool Study::ChangeBoth(const std::vector<std::u16string>& forget, bool forgetAll) {
-  const bool notebookAsked = notebook_.WaitingCount() > 0 || !forget.empty() || forgetAll;
+bool Study::ChangeBoth(bool forgetAll) {
+  const bool notebookAsked = notebook_.HasChanges() || forgetAll;
   if (!notebookAsked && record_.HeldCount() == 0) return true;
   std::optional<ui::FileLock> lock;
   if (!lockPath_.empty()) {
@@ -36,10 +36,11 @@ bool Study::ChangeBoth(const std::vector<std::u16string>& forget, bool forgetAll
       return false;
     }
   }
-  std::vector<std::u16string> gone = forget;
+  std::vector<std::u16string> learned;
   bool written = true;
-  if (record_.HeldCount() > 0) written = record_.Change(&gone);
-  if (notebookAsked || gone.size() > forget.size()) written = notebook_.Change(gone, forgetAll) && written;
+  if (record_.HeldCount() > 0) written = record_.Change(&learned);
+  for (std::u16string& jukugo : learned) notebook_.HoldForget(std::move(jukugo));
+  if (notebook_.HasChanges() || forgetAll) written = notebook_.Change(forgetAll) && written;
   return written;
 }
 
@@ -76,13 +77,14 @@ bool Study::Remembered(std::u16string_view jukugo) {
   notebook_.Troubles.Forgive();
   record_.Troubles.Forgive();
   record_.HoldRetire(std::u16string(jukugo));
-  return ChangeBoth({std::u16string(jukugo)});
+  notebook_.HoldForget(std::u16string(jukugo));
+  return ChangeBoth();
 }
 
 bool Study::ForgetAll() {
   Settle();
   notebook_.Troubles.Forgive();
-  return ChangeBoth({}, true);
+  return ChangeBoth(true);
 }
 
 MissedIdiomsNotebook::View Study::ReadNotebook() {

@@ -1,4 +1,4 @@
-// The study room: what the game adds for learners, met by the described game at one
+// The study room: what the game adds for learners, met by the game's own code at one
 // member of the main window and one call per game event. A verdict goes on from here to
 // the progress record, to the notebook of missed idioms when it is a miss, and out of the
 // notebook when it retires an idiom.
@@ -98,7 +98,7 @@ class Study {
   bool Locked(const std::function<bool()>& change);
   // Both files take what is held: the record first, so that what it retires leaves the
   // notebook in the same change.
-  bool ChangeBoth(const std::vector<std::u16string>& forget = {}, bool forgetAll = false);
+  bool ChangeBoth(bool forgetAll = false);
 
   MissedIdiomsNotebook notebook_;
   ProgressRecord record_;

@@ -211,19 +211,25 @@ TEST(MissedIdioms, AFullDiskShowsTheUsualErrorNamingTheFileOnceTheGameWaitsAndTh
     // The waiting misses show in the window, while the disk is full and once there is room.
     const MissedIdiomList all = {s.Builtin(kKoko), s.Builtin(kIsshin), s.Builtin(kGaryou), s.Builtin(kIsseki)};
     MissedIdiomList shown;
+    MissedIdiomList afterwards;
     s.F().ShowMissedIdiomsWindow = [&](study::MissedIdiomsWindow& w) {
       shown = w.Entries();
       w.RememberedClick(0);
+      afterwards = w.Entries();
     };
     s.F().MissedIdiomsItem.Click();
     EXPECT_EQ(shown, all) << "the notes that wait show with the file's";
     ASSERT_EQ(s.fake.Boxes.size(), 2u) << "覚えた, asked for and failing, says so though the trouble was told";
+    // Like the notes, 覚えた waits for the disk: the idiom is gone from the list at once
+    // and from the file once there is room.
+    const MissedIdiomList rest(all.begin() + 1, all.end());
+    EXPECT_EQ(afterwards, rest);
     s.F().ShowMissedIdiomsWindow = [&](study::MissedIdiomsWindow& w) { shown = w.Entries(); };
     rlimit room{RLIM_INFINITY, RLIM_INFINITY};
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &room), 0);
     s.F().MissedIdiomsItem.Click();
-    EXPECT_EQ(shown, all);
-    EXPECT_EQ(s.Notes(), all);
+    EXPECT_EQ(shown, rest);
+    EXPECT_EQ(s.Notes(), rest);
     EXPECT_EQ(s.fake.Boxes.size(), 2u);
   });
 }

@@ -163,6 +163,26 @@ TEST(ProgressRecord, ADayLogThatFailsAfterItsRecordIsWrittenTakesItsAnswersLater
   EXPECT_EQ(v.Days, (std::vector<DayCount>{{kDay, 0, 1}}));
 }
 
+TEST(ProgressRecord, VerdictsThatWaitedGoInInTheirOrderAndOnlyTheLearnedAtTheEndAreNamed) {
+  RecordFiles f;
+  f.folder.Write("学習記録.tsv", std::string(kHeader) + "一石二鳥\tよみ\t9\t5\t4\t4\t5\t2026-12-17\t2026-12-01\n" +
+                                     "画竜点睛\tよみ\t9\t5\t4\t4\t5\t2026-12-17\t2026-12-01\n" +
+                                     "一心不乱\tよみ\t2\t1\t1\t1\t2\t2026-12-20\t2026-12-17\n");
+  f.Judge(u"一石二鳥", Answer::Right);  // learned ...
+  f.Judge(u"一石二鳥", Answer::Wrong);  // ... and missed again
+  f.Judge(u"画竜点睛", Answer::Right);  // learned
+  f.Judge(u"一心不乱", Answer::Wrong);
+  f.record.HoldRetire(u"一心不乱");     // 覚えた after the miss
+  std::vector<std::u16string> retired;
+  ASSERT_TRUE(f.record.Change(&retired));
+  EXPECT_EQ(retired, std::vector<std::u16string>{u"画竜点睛"});
+  const auto v = f.record.Read();
+  EXPECT_EQ(v.Entries[0].Step, 1);
+  EXPECT_EQ(v.Entries[1].Step, 0);
+  EXPECT_EQ(v.Entries[2].Step, 0);
+  EXPECT_EQ(v.Entries[2].Wrong, 2);
+}
+
 TEST(ProgressRecord, ARecordOfTenThousandIdiomsKeepsEveryLineButTheOneJudged) {
   RecordFiles f;
   std::string bytes(kHeader);
