@@ -87,7 +87,7 @@ void TForm1::TellFileTrouble(const study::FileTrouble& t) {
       break;
     case study::FileTrouble::Kind::LeftAlone:
       std::cerr << "jukugo-rakka: cannot read " << t.Path << "; it is left as it is and not written\n";
-      Tell(u"「" + ui::Utf8ToUtf16Lossy(t.Path) + u"」を読み込めないため、書きかえずにそのまま残しています。\r" +
+      Tell(u"「" + ui::Utf8ToUtf16Lossy(t.Path) + u"」を読み込めないため、上書きせずにそのまま残しています。\r" +
            u"ファイルを直すか別の場所へ移すと、次の答えから記録を続けます。");
       break;
   }

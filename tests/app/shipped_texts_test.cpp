@@ -66,6 +66,9 @@ TEST(ShippedTexts, SayEachThingWithTheSameWordEverywhere) {
       {"まちがえた", "間違"},
       {"保存したゲーム", "セーブデータ"},
       {"バージョン", "名前と版"},
+      {"復習", "おさらい"},
+      {"段階", "ステップ"},
+      {"まちがい", "不正解"},
   };
   const std::vector<Place> places = EveryPlaceThePlayerReads();
   ASSERT_GT(places.size(), 6u) << "the sources were found";
