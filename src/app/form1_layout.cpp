@@ -125,6 +125,7 @@ TForm1::TForm1(ui::Platform& platform)
   Help1.Enabled = false;
   EnableStudyItems(false);
   N3.Checked = true;
+  for (ui::MenuItem* setting : {&N3, &N4, &H1, &ReviewItem}) setting->Checkable = true;
   G1.Items = {&N3, &N4, &N5, &Save1, &H1, &MissedIdiomsItem, &ReviewItem, &ProgressItem, &N1, &Exit1};
   Help1.Items = {&Help2, &N2, &About1};
   AddMenu(G1);

@@ -207,6 +207,7 @@ void GameWindow::BuildMenu() {
           continue;
         }
         QAction* a = menu->addAction(QString::fromStdU16String(item->Caption));
+        a->setCheckable(item->Checkable);
         connect(a, &QAction::triggered, this, [this, item] {
           item->Click();
           Sync();

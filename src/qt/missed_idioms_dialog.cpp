@@ -19,31 +19,20 @@
 #include <cmath>
 #include <utility>
 
-#include "app/form1.h"
 #include "study/notebook_window.h"
 #include "qt/form_painter.h"
-#include "qt/game_window.h"
+#include "qt/study_look.h"
 
 namespace qtfront {
 
-namespace {
+using namespace look;
 
-// The game's own colours: its navy ground, the right idiom white, the reading lime and
-// the meaning yellow, as the verdict showed them. Around the list the ground is deeper,
-// so that the window stands apart from the game behind it.
-const QColor kNavy(0, 0, 128);
-const QColor kDeep(0, 0, 64);
-const QColor kChosen(40, 40, 176);
-const QColor kRule(48, 48, 160);
-const QColor kIdiom(255, 255, 255);
-const QColor kReading(0, 255, 0);
-const QColor kMeaning(255, 255, 0);
-const QColor kQuiet(208, 208, 224);
-const QColor kGrip(96, 96, 208);  // the scroll bar's handle under the pointer
+namespace {
 
 constexpr int kIdiomPx = 36;
 constexpr int kReadingPx = 18;
 constexpr int kMeaningPx = 16;
+constexpr int kSchedulePx = 13;
 constexpr int kPad = 8;      // around an entry's texts
 constexpr int kGap = 16;     // between the idiom and its reading
 constexpr int kLineGap = 4;  // between the idiom's line and the meaning
@@ -51,15 +40,7 @@ constexpr int kLineGap = 4;  // between the idiom's line and the meaning
 constexpr int kIdiomRole = Qt::UserRole;
 constexpr int kReadingRole = Qt::UserRole + 1;
 constexpr int kMeaningRole = Qt::UserRole + 2;
-
-QFont Face(int px, bool bold) { return ToQFont(ui::Font{u"ＭＳ Ｐゴシック", px, 0, bold, false, false}); }
-
-QString FromUtf16(std::u16string_view text) {
-  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// A text of the window's model for a label: its "\r" line breaks as the label's own.
-QString LabelText(std::u16string_view text) { return FromUtf16(text).replace(u'\r', u'\n'); }
+constexpr int kScheduleRole = Qt::UserRole + 3;
 
 // A meaning broken into lines of `width`: between any two Japanese characters, and inside
 // a long run of letters only where no space allows a break.
@@ -87,7 +68,10 @@ class MeaningLayout {
   qreal height_ = 0;
 };
 
-// Draws one entry: the idiom large, its reading beside it, the meaning wrapped below.
+// Draws one entry: the idiom large, its reading beside it and, at the line's far end,
+// where it stands in review; the meaning wrapped below. Where the whole reading and the
+// schedule do not fit on the idiom's line side by side, the schedule takes a line of its
+// own under it, at the same far end.
 class EntryDelegate final : public QStyledItemDelegate {
  public:
   explicit EntryDelegate(QListWidget* list) : QStyledItemDelegate(list), list_(list) {}
@@ -95,6 +79,7 @@ class EntryDelegate final : public QStyledItemDelegate {
   QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
     const int width = TextWidth();
     int height = 2 * kPad + QFontMetrics(Face(kIdiomPx, true)).height();
+    if (ScheduleBelow(index, width)) height += QFontMetrics(Face(kSchedulePx, false)).height();
     const QString meaning = index.data(kMeaningRole).toString();
     if (!meaning.isEmpty()) height += kLineGap + MeaningLayout(meaning, width).Height();
     return {width + 2 * kPad, height};
@@ -115,14 +100,32 @@ class EntryDelegate final : public QStyledItemDelegate {
     const int left = r.left() + kPad;
     const int top = r.top() + kPad;
     const int baseline = top + im.ascent();
+    int below = top + im.height();  // where the next line starts
     p->setPen(kIdiom);
     DrawTextLines(*p, idiomFont, {{QPointF(left, baseline), idiom}});
+
+    int readingRight = r.right() - kPad;
+    const QString schedule = index.data(kScheduleRole).toString();
+    if (!schedule.isEmpty()) {
+      const QFont scheduleFont = Face(kSchedulePx, false);
+      const QFontMetrics sm(scheduleFont);
+      const int width = sm.horizontalAdvance(schedule);
+      const bool ownLine = ScheduleBelow(index, r.width() - 2 * kPad);
+      p->setFont(scheduleFont);
+      p->setPen(kQuiet);
+      p->drawText(QPoint(readingRight - width, ownLine ? below + sm.ascent() : baseline), schedule);
+      if (ownLine) {
+        below += sm.height();
+      } else {
+        readingRight -= width + kGap;
+      }
+    }
 
     const QFont readingFont = Face(kReadingPx, false);
     const int readingLeft = left + im.horizontalAdvance(idiom) + kGap;
     const QString reading = QFontMetrics(readingFont)
                                 .elidedText(index.data(kReadingRole).toString(), Qt::ElideRight,
-                                            std::max(0, r.right() - kPad - readingLeft));
+                                            std::max(0, readingRight - readingLeft));
     p->setFont(readingFont);
     p->setPen(kReading);
     p->drawText(QPoint(readingLeft, baseline), reading);
@@ -130,32 +133,29 @@ class EntryDelegate final : public QStyledItemDelegate {
     const QString meaning = index.data(kMeaningRole).toString();
     if (!meaning.isEmpty()) {
       p->setPen(kMeaning);
-      MeaningLayout(meaning, r.width() - 2 * kPad).Draw(p, QPoint(left, top + im.height() + kLineGap));
+      MeaningLayout(meaning, r.width() - 2 * kPad).Draw(p, QPoint(left, below + kLineGap));
     }
     p->restore();
   }
 
  private:
+  // Whether the entry's schedule goes under the idiom's line of `width`.
+  static bool ScheduleBelow(const QModelIndex& index, int width) {
+    const QString schedule = index.data(kScheduleRole).toString();
+    if (schedule.isEmpty()) return false;
+    const int line = QFontMetrics(Face(kIdiomPx, true)).horizontalAdvance(index.data(kIdiomRole).toString()) + kGap +
+                     QFontMetrics(Face(kReadingPx, false)).horizontalAdvance(index.data(kReadingRole).toString()) + kGap +
+                     QFontMetrics(Face(kSchedulePx, false)).horizontalAdvance(schedule);
+    return line > width;
+  }
   int TextWidth() const { return std::max(list_->viewport()->width() - 2 * kPad, 1); }
   QListWidget* list_;
 };
 
 }  // namespace
 
-void AttachMissedIdiomsWindow(TForm1& form, GameWindow& window) {
-  form.ShowMissedIdiomsWindow = [&window](study::MissedIdiomsWindow& notebook) {
-    window.Sync(true);
-    MissedIdiomsDialog dialog(notebook, &window);
-    dialog.exec();
-  };
-}
-
 QSize MissedIdiomsDialog::FittedSize(const QRect& available) {
-  const QSize wanted(560, 480);
-  const QSize least(320, 240);
-  constexpr int kMargin = 48;
-  return {std::max(least.width(), std::min(wanted.width(), available.width() - kMargin)),
-          std::max(least.height(), std::min(wanted.height(), available.height() - kMargin))};
+  return look::FittedSize(QSize(560, 480), QSize(320, 240), available);
 }
 
 MissedIdiomsDialog::MissedIdiomsDialog(study::MissedIdiomsWindow& window, QWidget* parent)
@@ -163,13 +163,7 @@ MissedIdiomsDialog::MissedIdiomsDialog(study::MissedIdiomsWindow& window, QWidge
   setWindowTitle(FromUtf16(study::MissedIdiomsWindow::Caption));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-  QPalette ground = palette();
-  ground.setColor(QPalette::Window, kDeep);
-  ground.setColor(QPalette::WindowText, kIdiom);
-  ground.setColor(QPalette::Base, kNavy);
-  ground.setColor(QPalette::Text, kIdiom);
-  setPalette(ground);
-  setAutoFillBackground(true);
+  SetDeepGround(*this);
 
   list_ = new QListWidget(this);
   list_->setItemDelegate(new EntryDelegate(list_));
@@ -182,13 +176,7 @@ MissedIdiomsDialog::MissedIdiomsDialog(study::MissedIdiomsWindow& window, QWidge
   // The scroll bar in the window's own colours: the deep ground as its groove, a handle
   // in the colour of the rules between the entries. A style sheet, so that every desktop
   // style draws it alike.
-  list_->verticalScrollBar()->setStyleSheet(
-      QStringLiteral("QScrollBar:vertical { background: %1; width: 14px; margin: 0; border: none; }"
-                     "QScrollBar::handle:vertical { background: %2; min-height: 32px; margin: 2px; border-radius: 5px; }"
-                     "QScrollBar::handle:vertical:hover, QScrollBar::handle:vertical:pressed { background: %3; }"
-                     "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; border: none; }"
-                     "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
-          .arg(kDeep.name(), kRule.name(), kGrip.name()));
+  list_->verticalScrollBar()->setStyleSheet(ScrollBarStyle());
 
   count_ = new QLabel(this);
   count_->setFont(Face(17, false));
@@ -199,33 +187,18 @@ MissedIdiomsDialog::MissedIdiomsDialog(study::MissedIdiomsWindow& window, QWidge
   empty_->setWordWrap(true);
   empty_->setMargin(kPad);
   // On the list's own ground, where the entries would stand.
-  QPalette listGround = empty_->palette();
-  listGround.setColor(QPalette::Window, kNavy);
-  empty_->setPalette(listGround);
-  empty_->setAutoFillBackground(true);
+  SetPanelGround(*empty_);
 
   pages_ = new QStackedWidget(this);
   pages_->addWidget(list_);
   pages_->addWidget(empty_);
 
-  file_ = new QLabel(this);
-  file_->setFont(Face(13, false));
-  file_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  QPalette quiet = file_->palette();
-  quiet.setColor(QPalette::WindowText, kQuiet);
-  file_->setPalette(quiet);
+  file_ = MakeFileLabel(this);
 
   // Return presses the button that has the focus; from the list it presses 閉じる.
-  auto button = [this](std::u16string_view caption) {
-    auto* b = new QPushButton(FromUtf16(caption), this);
-    b->setFont(Face(15, false));
-    b->setPalette(QApplication::palette());
-    b->setAutoDefault(true);
-    return b;
-  };
-  remembered_ = button(study::MissedIdiomsWindow::RememberedButton);
-  clear_ = button(study::MissedIdiomsWindow::ClearButton);
-  close_ = button(study::MissedIdiomsWindow::CloseButton);
+  remembered_ = MakeButton(this, study::MissedIdiomsWindow::RememberedButton);
+  clear_ = MakeButton(this, study::MissedIdiomsWindow::ClearButton);
+  close_ = MakeButton(this, study::MissedIdiomsWindow::CloseButton);
   close_->setDefault(true);
   // Said where a pointer lingers and where a screen reader looks.
   for (auto [b, tip] : {std::pair{remembered_, study::MissedIdiomsWindow::RememberedTip},
@@ -254,10 +227,7 @@ MissedIdiomsDialog::MissedIdiomsDialog(study::MissedIdiomsWindow& window, QWidge
   const QSize size = FittedSize(screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768));
   setFixedSize(size);
   const int lineWidth = size.width() - column->contentsMargins().left() - column->contentsMargins().right();
-  const QString path = FromUtf16(window_.FileLine());
-  file_->setText(QFontMetrics(file_->font()).elidedText(path, Qt::ElideMiddle, lineWidth));
-  file_->setToolTip(path);
-  file_->setAccessibleName(path);
+  SetFileLine(*file_, window_.FileLine(), lineWidth);
 
   connect(remembered_, &QPushButton::clicked, this, [this] {
     const int row = list_->currentRow();
@@ -287,15 +257,21 @@ MissedIdiomsDialog::MissedIdiomsDialog(study::MissedIdiomsWindow& window, QWidge
 
 void MissedIdiomsDialog::Refill(int row) {
   list_->clear();
-  for (const study::MissedIdiom& m : window_.Entries()) {
+  const study::MissedIdiomList& entries = window_.Entries();
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    const study::MissedIdiom& m = entries[k];
     const QString idiom = FromUtf16(m.Jukugo);
     const QString reading = FromUtf16(m.Yomi);
     const QString meaning = FromUtf16(m.Imi);
+    const QString schedule = FromUtf16(window_.ScheduleLine(k));
     // The item's text is what a screen reader says of it.
-    auto* item = new QListWidgetItem(idiom + u'　' + reading + u'　' + meaning, list_);
+    QString said = idiom + u'　' + reading + u'　' + meaning;
+    if (!schedule.isEmpty()) said += u'　' + schedule;
+    auto* item = new QListWidgetItem(said, list_);
     item->setData(kIdiomRole, idiom);
     item->setData(kReadingRole, reading);
     item->setData(kMeaningRole, meaning);
+    item->setData(kScheduleRole, schedule);
   }
   count_->setText(LabelText(window_.CountLine()));
   empty_->setText(LabelText(window_.EmptyLine()));

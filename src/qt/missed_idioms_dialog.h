@@ -1,14 +1,13 @@
 // The window of the missed idioms: a modal dialog of fixed size over the main window, in
 // the game's colours and Japanese face. Above the list, how many idioms it holds and the
-// file they are kept in; each entry shows its idiom large, its reading and its meaning;
-// the list scrolls, and three buttons below it act, each saying what it does.
+// file they are kept in; each entry shows its idiom large, its reading, where it stands
+// in review, and its meaning; the list scrolls, and three buttons below it act, each
+// saying what it does.
 // Return presses the focused button (閉じる from the list), Delete in the list acts as
 // 覚えた on the chosen idiom, and Esc closes.
 #pragma once
 
 #include <QDialog>
-
-class TForm1;
 
 namespace study {
 class MissedIdiomsWindow;
@@ -20,12 +19,6 @@ class QPushButton;
 class QStackedWidget;
 
 namespace qtfront {
-
-class GameWindow;
-
-// Lets the game's menu item open the window over `window`, modally, once the main window
-// shows what the game left behind it.
-void AttachMissedIdiomsWindow(TForm1& form, GameWindow& window);
 
 class MissedIdiomsDialog final : public QDialog {
  public:

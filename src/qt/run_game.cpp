@@ -18,7 +18,7 @@
 #include "qt/accessible_labels.h"
 #include "qt/form_painter.h"
 #include "qt/game_window.h"
-#include "qt/missed_idioms_dialog.h"
+#include "qt/study_windows.h"
 
 namespace qtfront {
 
@@ -106,7 +106,7 @@ int RunGame(QtPlatform& platform) {
 
 void OpenGameWindow(QtPlatform& platform, TForm1& form, GameWindow& window) {
   platform.Attach(&window, window.Area(), [&window] { window.Sync(true); });
-  AttachMissedIdiomsWindow(form, window);
+  AttachStudyWindows(form, window);
 
   form.FormCreate();
   if (!form.Icon.Empty()) {

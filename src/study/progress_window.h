@@ -19,6 +19,8 @@ class ProgressWindow {
   static constexpr std::u16string_view ChartTitle = u"この30日の答え";
   static constexpr std::u16string_view RightLegend = u"正解";
   static constexpr std::u16string_view WrongLegend = u"まちがい";
+  // Under today's bar, below its date.
+  static constexpr std::u16string_view TodayMark = u"今日";
   static constexpr std::u16string_view MostMissedTitle = u"まちがえた回数の多い熟語";
 
   ProgressWindow(Study& study, Day today);

@@ -24,6 +24,9 @@ class MenuItem {
   std::u16string Caption;
   bool Enabled = true;
   bool Checked = false;
+  // An item that stands for a setting the player turns on and off: the front end shows
+  // it as such (a screen reader says "not checked") also while it is unchecked.
+  bool Checkable = false;
   std::function<void()> OnClick;
   std::vector<MenuItem*> Items;  // owned by the window, not by the item
 };

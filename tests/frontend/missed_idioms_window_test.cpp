@@ -1,5 +1,5 @@
-// The notebook of missed idioms in the Qt front end: its menu item in the real menu bar,
-// and its window as the player sees it, rendered offscreen.
+// The notebook of missed idioms in the Qt front end: the study room's items in the real
+// menu bar, and the notebook's window as the player sees it, rendered offscreen.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -27,6 +27,7 @@
 #include "qt/game_window.h"
 #include "qt/missed_idioms_dialog.h"
 #include "qt/qt_platform.h"
+#include "frontend/study_game.h"
 #include "ui/file_io.h"
 
 namespace {
@@ -34,38 +35,15 @@ namespace {
 using study::MissedIdiom;
 using study::MissedIdiomList;
 
-// A main window with its notebook in a folder of its own (and the player's data folder
-// there too, whatever start-up makes of it).
-struct Game {
-  QTemporaryDir folder;
-  QByteArray dataHome = qgetenv("XDG_DATA_HOME");
-  qtfront::QtPlatform platform;
-  TForm1 form{platform};
-  qtfront::GameWindow window{form};
-
-  Game() {
-    qputenv("XDG_DATA_HOME", folder.path().toUtf8());
-    platform.Attach(&window, window.Area(), [this] { window.Sync(true); });
-    qtfront::AttachMissedIdiomsWindow(form, window);
-    form.FormCreate();
-    form.Study.SetPaths({Path(), Path() + ".record.tsv", Path() + ".days.tsv", {}});
-    window.Sync();
-  }
-  ~Game() {
-    if (dataHome.isNull()) {
-      qunsetenv("XDG_DATA_HOME");
-    } else {
-      qputenv("XDG_DATA_HOME", dataHome);
-    }
-  }
-  std::string Path() const { return folder.filePath(QStringLiteral("まちがえた熟語.txt")).toStdString(); }
+// A main window whose notebook the tests write and read back.
+struct Game : frontend_testing::StudyGame {
+  std::string Path() const { return NotebookPath(); }
   // A notebook as a game leaves it.
   void Write(const MissedIdiomList& entries) { ASSERT_TRUE(ui::WriteFileAtomically(Path(), study::MissedIdiomsText(entries), nullptr)); }
   MissedIdiomList Notes() const {
     auto q = bank::ReadAddedQuestionsFile(Path());
     return q ? study::MissedIdiomsFrom(*q) : MissedIdiomList{};
   }
-  QList<QAction*> GameMenu() const { return window.menuBar()->actions().at(0)->menu()->actions(); }
 };
 
 const MissedIdiomList kThree = {
@@ -74,19 +52,7 @@ const MissedIdiomList kThree = {
     {u"温故知新", u"昔のことを学び、そこから新しい知識や見解を得ること", u"おんこちしん"},
 };
 
-// Runs `act` on the modal window of the given type once it is open.
-template <typename Window>
-void WhenOpen(std::function<void(Window&)> act) {
-  auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
-    if (auto* w = dynamic_cast<Window*>(QApplication::activeModalWidget())) {
-      poll->stop();
-      poll->deleteLater();
-      act(*w);
-    }
-  });
-  poll->start(10);
-}
+using frontend_testing::WhenOpen;
 
 // The box over the notebook's window, answered with the button captioned `answer`; its
 // text, the caption of the button Return would press and its icon are kept.
@@ -187,24 +153,94 @@ void ExpectIdiomDrawn(const QImage& grabbed, const QRect& row, const QString& id
   EXPECT_EQ(differing, 0) << "the very glyphs of the idiom";
 }
 
+// Each entry's place in review, at whatever ratio the screen has and so at whatever width
+// the window takes: at the far end of the idiom's line in the quiet ink, or on a line of
+// its own under it when the reading needs the room, never over the reading or the
+// meaning; nothing for an idiom out of review or not in the record.
+void ExpectEachEntrySaysWhereItStandsInReview() {
+  Game g;
+  MissedIdiomList notes = kThree;
+  notes[0].Yomi = u"がりょうてんせいがりょうてんせいがりょうてんせい";  // no room beside it
+  notes.push_back({u"四面楚歌", u"周りがすべて敵であること", u"しめんそか"});
+  g.Write(notes);
+  ASSERT_TRUE(g.WriteRecord({"画竜点睛\tがりょうてんせい\t3\t1\t2\t1\t2\t" + g.DayText(1) + "\t" + g.DayText(0),
+                             "一石二鳥\tいっせきにちょう\t4\t3\t1\t3\t0\t\t" + g.DayText(0),
+                             "四面楚歌\tしめんそか\t1\t0\t1\t0\t1\t" + g.DayText(0) + "\t" + g.DayText(0)}));
+  study::MissedIdiomsWindow model(g.form.Study, g.platform, {});
+  ASSERT_EQ(model.ScheduleLine(0), u"段階 2/5・次は あした");
+  ASSERT_TRUE(model.ScheduleLine(1).empty() && model.ScheduleLine(2).empty());
+  ASSERT_FALSE(model.ScheduleLine(3).empty());
+  qtfront::MissedIdiomsDialog d(model, &g.window);
+  d.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(d.List()->item(0)->text().endsWith(QStringLiteral("　段階 2/5・次は あした"))) << "said by a screen reader too";
+  EXPECT_FALSE(d.List()->item(1)->text().contains(QStringLiteral("段階")));
+
+  const QImage img = d.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const qreal ratio = img.devicePixelRatio();
+  // Right of the idiom, above the rule under the entry: the reading's lime, the quiet
+  // greys (bluer than the entry's ground) and the meaning's yellows (less blue).
+  struct Inks {
+    QRect lime, quiet, yellow;
+    int quietPixels = 0;
+  };
+  auto inksOf = [&](int row) {
+    d.List()->scrollToItem(d.List()->item(row));
+    QApplication::processEvents();
+    const QImage shown = d.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect r = d.List()->visualItemRect(d.List()->item(row)).translated(d.List()->viewport()->mapTo(&d, QPoint()));
+    const QRgb ground = shown.pixel(static_cast<int>((r.right() - 2) * ratio), static_cast<int>((r.top() + 2) * ratio));
+    Inks inks;
+    for (int y = static_cast<int>(r.top() * ratio); y < static_cast<int>((r.bottom() - 1) * ratio); ++y) {
+      for (int x = static_cast<int>((r.left() + 160) * ratio); x < static_cast<int>((r.right() + 1) * ratio); ++x) {
+        const QRgb p = shown.pixel(x, y);
+        const QRect at(x, y, 1, 1);
+        if (qGreen(p) > qRed(p) + 60) inks.lime |= at;
+        if (qRed(p) == qGreen(p) && qRed(p) > qRed(ground) + 20) {
+          if (qBlue(p) >= qBlue(ground)) {
+            inks.quiet |= at;
+            ++inks.quietPixels;
+          } else {
+            inks.yellow |= at;
+          }
+        }
+      }
+    }
+    return inks;
+  };
+  for (const int row : {0, 3}) {
+    SCOPED_TRACE(row);
+    const Inks inks = inksOf(row);
+    EXPECT_GT(inks.quietPixels, 40 * ratio) << "the schedule drawn";
+    EXPECT_TRUE(inks.lime.isValid()) << "the reading still shown";
+    EXPECT_FALSE(inks.quiet.intersects(inks.lime)) << "apart from the reading";
+    EXPECT_LT(inks.quiet.bottom(), inks.yellow.top()) << "above the meaning";
+    EXPECT_GT(inks.quiet.right(), (d.List()->viewport()->width() - 40) * ratio) << "at the line's far end";
+  }
+  EXPECT_EQ(inksOf(1).quietPixels, 0) << "nothing for an idiom out of review";
+  EXPECT_EQ(inksOf(2).quietPixels, 0) << "nothing for an idiom the record does not hold";
+}
+
 // --- the menu item -------------------------------------------------------------------
 
-TEST(NotebookMenu, TheItemFollowsTheHintItemAndIsEnabledWhereTheAddedQuestionsCommandIs) {
+TEST(StudyMenu, TheStudyItemsFollowTheHintItemAndAreEnabledWhereTheAddedQuestionsCommandIs) {
   Game g;
   const QList<QAction*> game = g.GameMenu();
-  ASSERT_EQ(game.size(), 8);
+  ASSERT_EQ(game.size(), 10);
   EXPECT_EQ(game[4]->text(), QStringLiteral("ヒントの表示(&H)"));
   EXPECT_EQ(game[5]->text(), QStringLiteral("まちがえた熟語(&M)"));
-  EXPECT_TRUE(game[6]->isSeparator());
-  EXPECT_EQ(game[7]->text(), QStringLiteral("終了(&E)"));
+  EXPECT_EQ(game[6]->text(), QStringLiteral("復習(&R)"));
+  EXPECT_EQ(game[7]->text(), QStringLiteral("学習の記録(&L)"));
+  EXPECT_TRUE(game[8]->isSeparator());
+  EXPECT_EQ(game[9]->text(), QStringLiteral("終了(&E)"));
   QAction* added = g.window.menuBar()->actions().at(1);
-  QAction* notebook = game[5];
+  const std::vector<QAction*> study = {game[5], game[6], game[7]};
 
   std::vector<bool> seen;
   auto phase = [&](const char* what) {
     g.window.Sync();
-    EXPECT_EQ(notebook->isEnabled(), added->isEnabled()) << what;
-    seen.push_back(notebook->isEnabled());
+    for (QAction* item : study) EXPECT_EQ(item->isEnabled(), added->isEnabled()) << what << ": " << item->text().toStdString();
+    seen.push_back(added->isEnabled());
   };
   g.form.FormShow();
   phase("title animation");
@@ -221,6 +257,35 @@ TEST(NotebookMenu, TheItemFollowsTheHintItemAndIsEnabledWhereTheAddedQuestionsCo
   for (int t = 0; t < 180; ++t) g.form.Timer2.Tick();
   phase("stage end");
   EXPECT_EQ(seen, (std::vector<bool>{false, true, false, false, true, false, true}));
+}
+
+TEST(StudyMenu, TheHintAndReviewItemsAreCheckItemsFromTheStartWhoseMarkFollowsTheModelBothWays) {
+  struct Row {
+    int index;
+    ui::MenuItem TForm1::*item;
+  };
+  for (const Row& r : {Row{4, &TForm1::H1}, Row{6, &TForm1::ReviewItem}}) {
+    Game g;
+    ui::MenuItem& item = g.form.*(r.item);
+    QAction* action = g.GameMenu()[r.index];
+    SCOPED_TRACE(action->text().toStdString());
+    EXPECT_TRUE(action->isCheckable()) << "a setting, also before it was ever checked";
+    EXPECT_FALSE(action->isChecked());
+
+    g.form.G1.Enabled = item.Enabled = true;
+    g.window.Sync();
+    action->trigger();
+    EXPECT_TRUE(item.Checked) << "the menu's click reached the game";
+    EXPECT_TRUE(action->isChecked());
+    action->trigger();
+    EXPECT_FALSE(item.Checked);
+    EXPECT_FALSE(action->isChecked());
+
+    // As a resumed game or the game's own rules set it.
+    item.Checked = true;
+    g.window.Sync();
+    EXPECT_TRUE(action->isChecked());
+  }
 }
 
 // --- the window ----------------------------------------------------------------------
@@ -393,6 +458,10 @@ TEST(NotebookWindow, FitsTheScreenAndALongNotebookScrolls) {
   EXPECT_GT(longRow.height(), d.List()->visualItemRect(d.List()->item(0)).height() + 40);
 }
 
+TEST(NotebookWindow, EachEntryShowsWhereItStandsInReviewAtTheFarEndOfItsIdiomsLine) {
+  ExpectEachEntrySaysWhereItStandsInReview();
+}
+
 // Run only on a screen scaled by two (the frontend_scale_two entry sets QT_SCALE_FACTOR=2).
 TEST(HighDpi, TheNotebookWindowSaysAsMuchOnAScreenScaledByTwo) {
   ASSERT_EQ(qApp->devicePixelRatio(), 2.0) << "run only by the frontend_scale_two entry, on a screen scaled by two";
@@ -412,6 +481,11 @@ TEST(HighDpi, TheNotebookWindowDrawsItsIdiomAtTheScreensOwnResolution) {
   const QImage img = grabbed.toImage().convertToFormat(QImage::Format_RGB32);
   const QRect row = d.List()->visualItemRect(d.List()->item(2)).translated(d.List()->viewport()->mapTo(&d, QPoint()));
   ExpectIdiomDrawn(img, QRect(row.topLeft() * 2, row.size() * 2), QStringLiteral("温故知新"), 2.0);
+}
+
+TEST(HighDpi, TheNotebookWindowShowsWhereEachEntryStandsInReviewOnAScreenScaledByTwo) {
+  ASSERT_EQ(qApp->devicePixelRatio(), 2.0) << "run only by the frontend_scale_two entry, on a screen scaled by two";
+  ExpectEachEntrySaysWhereItStandsInReview();
 }
 
 }  // namespace

@@ -175,10 +175,10 @@ TEST(Menu, MirrorsTheModelsItemsWithCaptionsAndStates) {
   EXPECT_EQ(top[2]->text(), QStringLiteral("ヘルプ(&H)"));
   for (QAction* a : top) EXPECT_FALSE(a->isEnabled());
   QList<QAction*> game = top[0]->menu()->actions();
-  ASSERT_EQ(game.size(), 8);
+  ASSERT_EQ(game.size(), 10);
   EXPECT_TRUE(game[0]->isChecked());
   EXPECT_TRUE(game[2]->isSeparator());
-  EXPECT_EQ(game[7]->text(), QStringLiteral("終了(&E)"));
+  EXPECT_EQ(game[9]->text(), QStringLiteral("終了(&E)"));
 
   r.form.G1.Enabled = true;
   r.form.N4.Checked = true;
