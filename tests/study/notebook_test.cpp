@@ -143,7 +143,9 @@ TEST(MissedIdioms, ANotebookThatCannotBeReadWholeIsKeptAsItIsUnderANameOfItsOwn)
     struct stat after {};
     ASSERT_EQ(lstat(kept.c_str(), &after), 0) << "kept aside";
     EXPECT_EQ(after.st_ino, before.st_ino) << "the very same file, not a copy";
-    if (!r.make) EXPECT_EQ(ui::ReadFileBytes(kept), r.bytes);
+    if (!r.make) {
+      EXPECT_EQ(ui::ReadFileBytes(kept), r.bytes);
+    }
     MissedIdiomList expected = {s.Builtin(kIsseki)};
     expected.insert(expected.end(), r.carried.begin(), r.carried.end());
     EXPECT_EQ(s.Notes(), expected) << "a new notebook with the miss and what could be read";

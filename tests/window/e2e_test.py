@@ -373,6 +373,28 @@ def miss_a_question(game, folder):
     return changed[0]
 
 
+def day_bar(game, window):
+    """Today's bar of the learning window's chart, as a player sees it: the four misses of
+    the scenario in the wrong answers' orange at the chart's right end, and no right ones."""
+    def find():
+        # The chart, not its title, which has the same name.
+        named = [a for a in accessible() if a.name == "この30日の答え" and a.role != "label" and a.width > 0]
+        return max(named, key=lambda a: a.height) if named else None
+    chart = wait_for("the chart as a screen reader finds it", find)
+    time.sleep(0.3)  # the window's first paint
+    shot = Screen((0, 0))
+    # The last thirtieth of the chart's width holds today's bar.
+    left = chart.x + chart.width - chart.width // 30 - 4
+    orange = blue = 0
+    for y in range(chart.y, chart.y + chart.height):
+        for x in range(left, chart.x + chart.width):
+            r, g, b = shot.at(x, y)
+            orange += abs(r - 255) < 30 and abs(g - 150) < 30 and b < 80
+            blue += abs(r - 86) < 30 and abs(g - 180) < 30 and abs(b - 233) < 30
+    expect(orange > 40, "today's bar shows no wrong answers (%d orange pixels in %r)" % (orange, chart))
+    expect(blue == 0, "today's bar shows right answers (%d blue pixels)" % blue)
+
+
 def scenario_review_game(build):
     """Two questions missed come back as the next two once 復習 is checked, as the progress
     record's counts show; 学習の記録 shows the day's answers."""
