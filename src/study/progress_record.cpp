@@ -1,5 +1,7 @@
 #include "study/progress_record.h"
 
+#include <sys/stat.h>
+
 #include <iostream>
 #include <new>
 
@@ -86,7 +88,7 @@ void ProgressRecord::ApplyTo(ProgressTable& record, std::vector<std::u16string>*
   // Learned as the last of the verdicts left it: one missed again after it is not.
   if (!retired) return;
   for (const std::u16string& jukugo : learned) {
-    if (!InReview(*record.Find(jukugo))) retired->push_back(jukugo);
+    if (!study::InReview(*record.Find(jukugo))) retired->push_back(jukugo);
   }
 }
 
@@ -119,6 +121,8 @@ bool ProgressRecord::Change(std::vector<std::u16string>* retired) {
     std::vector<std::u16string> learned;
     ApplyTo(*record, &learned);
     if (!ui::WriteFileAtomically(path_, record->Text(), &error)) return Fail(error);
+    // Under the folder's lock no other game changes the file between the write and this look.
+    Know(*record, StampOf(path_));
     if (retired) retired->insert(retired->end(), learned.begin(), learned.end());
     held_.clear();
   }
@@ -154,6 +158,40 @@ ProgressRecord::View ProgressRecord::Read() const {
   v.Entries = record->Entries();
   v.Days = days->Entries();
   return v;
+}
+
+std::optional<ProgressRecord::FileStamp> ProgressRecord::StampOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  auto ns = [](const timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+  return FileStamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                   static_cast<std::uint64_t>(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
+}
+
+void ProgressRecord::Know(const ProgressTable& record, std::optional<FileStamp> stamp) {
+  auto known = std::make_shared<KnownRows>();
+  for (Progress& p : record.Entries()) {
+    if (study::InReview(p)) known->InReview.push_back(std::move(p));
+  }
+  known->Stamp = stamp;
+  known_ = std::move(known);
+}
+
+std::shared_ptr<const std::vector<Progress>> ProgressRecord::InReview() {
+  // The stamp is taken before the file is read: a file changed while it is read is read
+  // again next time.
+  const std::optional<FileStamp> stamp = noPlace_.empty() ? StampOf(path_) : std::nullopt;
+  if (!known_ || known_->Stamp != stamp) {
+    known_.reset();
+    if (std::optional<ProgressTable> record = ReadTable<ProgressTable>(path_)) Know(*record, stamp);
+  }
+  if (held_.empty() && known_) return {known_, &known_->InReview};
+  // What is held changes the rows of idioms out of review too: those are in the file only.
+  std::vector<Progress> rows;
+  for (Progress& p : Read().Entries) {
+    if (study::InReview(p)) rows.push_back(std::move(p));
+  }
+  return std::make_shared<const std::vector<Progress>>(std::move(rows));
 }
 
 }  // namespace study

@@ -9,6 +9,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,6 +36,7 @@ class ProgressRecord {
     path_ = std::move(record);
     dayLogPath_ = std::move(dayLog);
     noPlace_.clear();
+    known_.reset();
   }
   void SetNoPlace(std::string shownRecord, std::string shownDayLog, std::string reason) {
     SetPaths(std::move(shownRecord), std::move(shownDayLog));
@@ -59,6 +63,12 @@ class ProgressRecord {
   };
   // As the files hold it now, with what is held put in; reading changes nothing.
   View Read() const;
+  // The entries of Read() that are in review, in its order, the day log unread: what a
+  // review question is picked from. The rows in review as this record last wrote or read
+  // the file are kept, and stand for it while it stays the same file with the same size and
+  // times of change, so that the question at each question's start does not read the whole
+  // record again; a file changed since is read, as is one with something held.
+  std::shared_ptr<const std::vector<Progress>> InReview();
 
   // The answers and retirements not yet in both files (a record written with a day log
   // that failed still holds its answers for the log).
@@ -80,6 +90,23 @@ class ProgressRecord {
   // Names each kept line once on standard error.
   template <typename T>
   void NameKeptLines(const T& table, const std::string& path) const;
+
+  // Which file the path leads to, its size and its times of change, to the nanosecond.
+  struct FileStamp {
+    std::uint64_t Device = 0, Inode = 0, Size = 0;
+    std::int64_t Modified = 0, Changed = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+  };
+  // Nothing for a file that is not there (or cannot be looked at).
+  static std::optional<FileStamp> StampOf(const std::string& path);
+  // The record's rows in review as the file held them (nothing held put in), and its stamp
+  // then; kept between changes, and handed to the game's thread only when none is running.
+  struct KnownRows {
+    std::vector<Progress> InReview;
+    std::optional<FileStamp> Stamp;
+  };
+  void Know(const ProgressTable& record, std::optional<FileStamp> stamp);
+  std::shared_ptr<const KnownRows> known_;
 
   std::string path_;
   std::string dayLogPath_;

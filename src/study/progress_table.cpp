@@ -112,6 +112,9 @@ Table<Rows> Table<Rows>::Parse(std::string_view bytes) {
     if (raw.size() != lines.size()) raw.clear();
   }
   if (!lines.empty() && lines.back().empty()) lines.pop_back();  // the last line's break
+  // A line each: a record of 10,000 idioms is not moved about as it grows.
+  t.lines_.reserve(lines.size());
+  t.index_.reserve(lines.size());
   const std::u16string header = ui::Utf8ToUtf16Lossy(Rows::Header);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::u16string_view line = WithoutCr(lines[i]);

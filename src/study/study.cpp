@@ -1,5 +1,6 @@
 #include "study/study.h"
 
+#include <memory>
 #include <new>
 #include <optional>
 #include <system_error>
@@ -100,7 +101,8 @@ ProgressRecord::View Study::ReadRecord() {
 std::optional<ReviewQuestion> Study::PickReview(
     Day today, const std::function<std::optional<ReviewQuestion>(std::u16string_view)>& texts,
     const std::function<int(int)>& random) {
-  const ProgressRecord::View record = ReadRecord();
+  Settle();
+  const std::shared_ptr<const std::vector<Progress>> inReview = record_.InReview();
   // The notebook is read only when a due idiom is not in the pool.
   std::optional<std::unordered_map<std::u16string, MissedIdiom>> noted;
   auto find = [&](std::u16string_view jukugo) -> std::optional<ReviewQuestion> {
@@ -113,7 +115,7 @@ std::optional<ReviewQuestion> Study::PickReview(
     if (it == noted->end()) return std::nullopt;
     return ReviewQuestion{it->second.Jukugo, it->second.Imi, it->second.Yomi};
   };
-  const auto due = PickDue(record.Entries, today, [&](std::u16string_view j) { return find(j).has_value(); }, random);
+  const auto due = PickDue(*inReview, today, [&](std::u16string_view j) { return find(j).has_value(); }, random);
   if (!due) return std::nullopt;
   return find(*due);
 }
