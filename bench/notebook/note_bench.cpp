@@ -231,6 +231,7 @@ void VerdictFrame(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     // Verdicts come seconds apart in play: the last change is on the disk by the next one.
+    form.StudyWriteTimer.Tick();
     form.Study.Settle();
     form.MouseDown(ui::MouseButton::Left, 400, 250);
     game.AimOffTheBoard();
@@ -240,6 +241,7 @@ void VerdictFrame(benchmark::State& state) {
     game.Paint();
   }
   if (form.Timer1.Enabled()) state.SkipWithError("no verdict in the frame");
+  form.StudyWriteTimer.Tick();
   form.Study.Settle();
   if (state.range(0) && !form.Study.TakeTroubles().empty()) state.SkipWithError("a change was not written");
 }
@@ -248,8 +250,8 @@ BENCHMARK(VerdictFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->
 // The click that starts a question, and its repaint, with the 10,000 idioms of the record
 // in the question pool as added questions: 0 drawn from the pool as ever (復習 unchecked),
 // 1 a review question picked from the record, 2,000 idioms in review, the last verdict's
-// change long on the disk, 2 the same with the click coming while that change is still
-// being written (a player who clicks on at once).
+// change long on the disk, 2 the same with the click coming before that change has started
+// (a player who clicks on at once, within the verdict's write delay).
 void QuestionStart(benchmark::State& state) {
   OffscreenGame game;
   TForm1& form = game.form;
@@ -264,12 +266,16 @@ void QuestionStart(benchmark::State& state) {
       form.Timer1.Tick();
       game.Paint();
     }
-    if (state.range(0) != 2) form.Study.Settle();
+    if (state.range(0) != 2) {
+      form.StudyWriteTimer.Tick();
+      form.Study.Settle();
+    }
     state.ResumeTiming();
     form.MouseDown(ui::MouseButton::Left, 400, 250);
     game.Paint();
   }
   if (!form.QuestionActive) state.SkipWithError("no question started");
+  form.StudyWriteTimer.Tick();
   form.Study.Settle();
   if (!form.Study.TakeTroubles().empty()) state.SkipWithError("a change was not written");
 }

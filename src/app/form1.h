@@ -116,7 +116,9 @@ class TForm1 : public ui::Form, public game::GameState {
   // Start-up: where the study files live, and what cut-short writes of them left behind.
   void PrepareStudy();
   // Every verdict, right or wrong, with the meaning and reading shown. Nothing is shown.
+  // Its files are written once the verdict's frame is on the screen (StudyWriteTimer).
   void StudyVerdict(bool right);
+  void StudyWriteTimerTimer();
   // A review game's question, when one is due: QNo, CurJukugo and the meaning and reading
   // labels, as PickQuestion and its caller would set them. False: the described draw.
   bool PickReviewQuestion();
@@ -230,6 +232,11 @@ class TForm1 : public ui::Form, public game::GameState {
   ui::Timer Timer2{"Timer2", 1000};  // stage clock
   // Moves the board while ← or → is held; off otherwise.
   ui::Timer KeyTimer{"KeyTimer", game::kBoardKeyPeriodMs};
+  // Starts writing a verdict into the study files once its frame has been drawn: the
+  // change takes a core for some 30 ms with a large record, which the verdict's repaint
+  // would otherwise share. After a verdict the game waits for the player anyway.
+  static constexpr unsigned kStudyWriteDelayMs = 100;
+  ui::Timer StudyWriteTimer{"StudyWriteTimer", kStudyWriteDelayMs};
 
   ui::MenuItem G1{"G1", u"ゲーム(&G)"};
   ui::MenuItem N3{"N3", u"やさしい(&E)"};

@@ -144,6 +144,7 @@ TForm1::TForm1(ui::Platform& platform)
   AddTimer(Timer1);
   AddTimer(Timer2);
   AddTimer(KeyTimer);
+  AddTimer(StudyWriteTimer);
   WireEvents();
 }
 
@@ -171,6 +172,7 @@ void TForm1::WireEvents() {
   Timer1.OnTimer = [this] { Timer1Timer(); };
   Timer2.OnTimer = [this] { Timer2Timer(); };
   KeyTimer.OnTimer = [this] { KeyTimerTimer(); };
+  StudyWriteTimer.OnTimer = [this] { StudyWriteTimerTimer(); };
 
   for (ui::Control* c : std::initializer_list<ui::Control*>{
            &ImgIta, &Label1, &LblStage, &LblImi, &LblSeikai, &LblHantei, &LblYomi, &LblMsg, &ImgHisan,

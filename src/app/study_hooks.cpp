@@ -26,8 +26,14 @@ void TForm1::PrepareStudy() {
 void TForm1::StudyVerdict(bool right) {
   // A resumed question whose texts were lost shows a stand-in, which is nothing to learn.
   if (SavedTextsMissing) return;
-  Study.Judged({CurJukugo, LblImi.Caption(), LblYomi.Caption(), right ? study::Answer::Right : study::Answer::Wrong},
-               Env.Today());
+  Study.Hold({CurJukugo, LblImi.Caption(), LblYomi.Caption(), right ? study::Answer::Right : study::Answer::Wrong},
+             Env.Today());
+  StudyWriteTimer.SetEnabled(true);
+}
+
+void TForm1::StudyWriteTimerTimer() {
+  StudyWriteTimer.SetEnabled(false);
+  Study.StartWriting();
 }
 
 bool TForm1::PickReviewQuestion() {
@@ -94,6 +100,9 @@ void TForm1::TellFileTrouble(const study::FileTrouble& t) {
 }
 
 void TForm1::TellStudyTroubles() {
+  // The game waits for the player here: a verdict not yet being written is written now,
+  // so that what it could not do is told with the rest.
+  if (StudyWriteTimer.Enabled()) StudyWriteTimerTimer();
   std::vector<study::FileTrouble> troubles = Study.TakeTroubles();
   for (std::size_t k = 0; k < troubles.size(); ++k) {
     study::FileTrouble& t = troubles[k];

@@ -45,10 +45,15 @@ bool Study::ChangeBoth(bool forgetAll) {
   return written;
 }
 
-void Study::Judged(Verdict v, Day today) {
+void Study::Hold(Verdict v, Day today) {
   Settle();
   if (v.Given == Answer::Wrong) notebook_.Hold({v.Jukugo, v.Imi, v.Yomi});
   record_.Hold({std::move(v.Jukugo), std::move(v.Yomi), v.Given, today});
+}
+
+void Study::StartWriting() {
+  Settle();
+  if (!notebook_.HasChanges() && record_.HeldCount() == 0) return;
   auto write = [this] {
     try {
       ChangeBoth();

@@ -54,9 +54,18 @@ class Study {
   // change fails with the reason, naming the file it would have had.
   void SetNoPlace(Paths shown, std::string reason);
 
-  // One verdict, on the player's calendar day `today`; the change starts at once and ends
-  // without the caller. What cannot be written waits and goes in with the next change.
-  void Judged(Verdict v, Day today);
+  // One verdict, on the player's calendar day `today`, held until the change that writes
+  // it starts (StartWriting); reading the files shows it at once. What cannot be written
+  // waits and goes in with the next change.
+  void Hold(Verdict v, Day today);
+  // The change of what is held starts and ends without the caller; nothing when nothing
+  // is held.
+  void StartWriting();
+  // Hold and StartWriting together.
+  void Judged(Verdict v, Day today) {
+    Hold(std::move(v), today);
+    StartWriting();
+  }
   // Waits until the change in flight, if any, is in the files or has failed.
   void Settle();
   // Writes what waits; false when some still waits.

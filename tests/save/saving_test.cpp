@@ -556,6 +556,7 @@ TEST(SaveLock, CoversEveryWriteOfTheSavedGameAndTheNotebookAndNoBox) {
       {"the game clear", false, [](Saving& s) { ClearTheGame(s, 5000); }, {"record1.dat"}},
       {"a miss", false, [](Saving& s) {
          s.FallToTheEnd();  // the falling block lands on the board's far left: off the board
+         s.F().StudyWriteTimer.Tick();
          s.F().Study.Settle();
        }, {"学習記録.tsv", "日ごとの記録.tsv", "まちがえた熟語.txt"}},
       {"a save that fails (its error box)", false, [](Saving& s) {

@@ -56,6 +56,26 @@ TEST(MissedIdioms, EveryKindOfWrongAnswerIsNotedAtItsVerdictWithNothingShownAndA
   }
 }
 
+TEST(MissedIdioms, AVerdictIsWrittenOnceItsFrameIsDrawnOrAtTheCloseWhicheverComesFirst) {
+  Notebook s;
+  TForm1& f = s.F();
+  s.Answer(kIsseki, Verdict::Crash);
+  EXPECT_FALSE(ui::PathExists(s.NotebookPath())) << "the verdict's frame does not share a core with the write";
+  ASSERT_TRUE(f.StudyWriteTimer.Enabled());
+  EXPECT_EQ(f.StudyWriteTimer.Interval(), TForm1::kStudyWriteDelayMs);
+  EXPECT_EQ(f.Study.ReadNotebook().Entries, MissedIdiomList{s.Builtin(kIsseki)}) << "shown at once all the same";
+  f.StudyWriteTimer.Tick();
+  EXPECT_FALSE(f.StudyWriteTimer.Enabled());
+  EXPECT_EQ(s.Notes(), MissedIdiomList{s.Builtin(kIsseki)});
+
+  // Quitting before the delay is up keeps the verdict.
+  s.Answer(kGaryou, Verdict::Crash);
+  ASSERT_TRUE(f.StudyWriteTimer.Enabled());
+  f.FormClose();
+  f.Study.Settle();
+  EXPECT_EQ(ui::ReadFileBytes(s.NotebookPath()).value_or(""), study::MissedIdiomsText({s.Builtin(kGaryou), s.Builtin(kIsseki)}));
+}
+
 TEST(MissedIdioms, ARepeatedMissMovesTheIdiomToTheTopWithoutASecondCopy) {
   Notebook s;
   s.Answer(kIsseki, Verdict::Crash);

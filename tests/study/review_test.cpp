@@ -88,7 +88,7 @@ struct ReviewFiles : StudyGame {
   // The title screen of a new run of the program on the same folder, answering the
   // resume question with `resume` when there is one.
   TForm1& Restart(ModalResult resume) {
-    if (form) form->Study.Settle();
+    if (form) Written();
     form.reset();
     fake.Answers = {resume};
     return Start();

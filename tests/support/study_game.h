@@ -45,7 +45,10 @@ struct StudyGame : Scenario {
   std::string NotebookPath() const { return (folder.Path() / "data" / "まちがえた熟語.txt").string(); }
   // The note of the last verdict is written beside the game; the files are looked at once
   // it is done, as a player looks at them seconds later.
-  void Written() { form->Study.Settle(); }
+  void Written() {
+    form->StudyWriteTimer.Tick();
+    form->Study.Settle();
+  }
   std::optional<std::string> Bytes() {
     Written();
     return ui::ReadFileBytes(NotebookPath());
