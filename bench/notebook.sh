@@ -57,6 +57,6 @@ print("| of which the atomic write with its flush, 150 entries | %s | |" % ms("W
 print("| the click that starts a question, with its repaint, offscreen, 10,000 added questions, 復習 off | %s | (baseline) |" % ms("QuestionStart/0"))
 print("| the same click with 復習 on: the question picked from that record, 2,000 idioms in review | %s | within a few ms of the baseline |" % ms("QuestionStart/1"))
 print("| of which the pick | %s | |" % us("PickReview/10000"))
-print("| the same click at once after a verdict, while its change is being written | %s | (waits for the change) |" % ms("QuestionStart/2"))
+print("| the same click at once after a verdict, before its change has started: the record read with it | %s | (rare: a click within 100 ms) |" % ms("QuestionStart/2"))
 PY
 tee /dev/stderr <"$out/table.md" | python3 "$root/bench/readme_table.py" notebook

@@ -51,6 +51,10 @@ std::optional<T> ProgressRecord::ReadTable(const std::string& path) const {
     const std::optional<std::string> bytes = ui::ReadFileBytes(path, kMaxBytes);
     if (!bytes) return std::nullopt;
     T table = T::Parse(*bytes);
+    if (!table.Whole()) {
+      std::cerr << "jukugo-rakka: " << path << " holds a NUL character, after which nothing is read\n";
+      return std::nullopt;
+    }
     NameKeptLines(table, path);
     return table;
   } catch (const std::bad_alloc&) {

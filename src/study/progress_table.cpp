@@ -44,9 +44,11 @@ std::vector<std::u16string_view> Split(std::u16string_view line, char16_t by) {
   }
 }
 
+// A line without its CR (a Windows line break) and any CR before it, so that what is
+// kept reads back as kept under LF breaks.
 template <typename T>
 T WithoutCr(T line) {
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   return line;
 }
 
@@ -95,6 +97,11 @@ template <typename Rows>
 Table<Rows> Table<Rows>::Parse(std::string_view bytes) {
   Table t;
   const ui::DecodedText decoded = ui::DecodeText(bytes);
+  if (decoded.Encoding == ui::TextEncoding::Utf16Le || decoded.Encoding == ui::TextEncoding::Utf16Be) {
+    t.whole_ = decoded.Text.size() * 2 + 3 >= bytes.size();  // its mark, and an odd last byte
+  } else {
+    t.whole_ = bytes.find('\0') == std::string_view::npos;
+  }
   std::vector<std::u16string_view> lines = Split(decoded.Text, u'\n');
   // A UTF-8 file's lines are kept byte for byte, a stray bad sequence included; the lines
   // of a file in another encoding are kept as the same text in UTF-8.

@@ -59,6 +59,9 @@ class Table {
   // The rows read and added, in the file's order.
   std::vector<Row> Entries() const;
   std::size_t Size() const { return lines_.size(); }
+  // False when the text stops before the file ends (a NUL byte, or a U+0000 in UTF-16):
+  // what follows is no text to keep, and a file written from this table would lose it.
+  bool Whole() const { return whole_; }
 
   // The lines kept as they stand because they are not rows (bad values, too few columns,
   // a second line for a key), by their line number in the file, 1 being the first.
@@ -75,6 +78,7 @@ class Table {
   };
   std::vector<Line> lines_;
   std::vector<KeptLine> kept_;
+  bool whole_ = true;
   std::unordered_map<std::u16string, std::size_t> index_;
 };
 
