@@ -124,6 +124,17 @@ TEST(ProgressRecord, WhatAnEditorOrASpreadsheetSavesIsRead) {
 }
 
 TEST(ProgressRecord, AFileThatCannotBeReadIsNeverOverwrittenAndWhatWaitsGoesInOnceItCanBe) {
+  {
+    // A NUL hides what follows it: a rewrite would lose that line.
+    RecordFiles nul;
+    const std::string bytes = std::string(kHeader) + "一石二鳥\tよみ\t1\t0\t1\t0\t1\t2026-12-17\t2026-12-17\n" +
+                              "画竜" + '\0' + "点睛\tよみ\n";
+    nul.folder.Write("学習記録.tsv", bytes);
+    nul.Judge(u"一石二鳥", Answer::Right);
+    EXPECT_FALSE(nul.record.Change(nullptr));
+    EXPECT_EQ(nul.Bytes(), bytes);
+    EXPECT_FALSE(nul.record.Read().Readable);
+  }
   RecordFiles f;
   std::filesystem::create_directories(f.Path());  // a folder by the record's name
   f.Judge(u"一石二鳥", Answer::Wrong);
