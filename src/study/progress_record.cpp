@@ -106,9 +106,17 @@ void ProgressRecord::ApplyTo(DayLog& days) const {
   }
 }
 
-bool ProgressRecord::Fail(std::string reason) {
+bool ProgressRecord::Fail(std::string reason) { return FailOn(path_, std::move(reason)); }
+
+bool ProgressRecord::FailOn(const std::string& path, std::string reason) {
   lastFailure_ = reason;
-  Troubles.Report({FileTrouble::Kind::NotWritten, path_, std::move(reason)});
+  Troubles.Report({FileTrouble::Kind::NotWritten, path, std::move(reason)});
+  return false;
+}
+
+bool ProgressRecord::LeftAlone(const std::string& path) {
+  lastFailure_ = kLeftAloneReason;
+  Troubles.Report({FileTrouble::Kind::LeftAlone, path, {}});
   return false;
 }
 
@@ -117,11 +125,7 @@ bool ProgressRecord::Change(std::vector<std::u16string>* retired) {
   std::string error;
   if (!held_.empty()) {
     std::optional<ProgressTable> record = ReadTable<ProgressTable>(path_);
-    if (!record) {
-      lastFailure_ = kLeftAloneReason;
-      Troubles.Report({FileTrouble::Kind::LeftAlone, path_, {}});
-      return false;
-    }
+    if (!record) return LeftAlone(path_);
     std::vector<std::u16string> learned;
     ApplyTo(*record, &learned);
     if (!ui::WriteFileAtomically(path_, record->Text(), &error)) return Fail(error);
@@ -132,17 +136,9 @@ bool ProgressRecord::Change(std::vector<std::u16string>* retired) {
   }
   if (!heldDays_.empty()) {
     std::optional<DayLog> days = ReadTable<DayLog>(dayLogPath_);
-    if (!days) {
-      lastFailure_ = kLeftAloneReason;
-      Troubles.Report({FileTrouble::Kind::LeftAlone, dayLogPath_, {}});
-      return false;
-    }
+    if (!days) return LeftAlone(dayLogPath_);
     ApplyTo(*days);
-    if (!ui::WriteFileAtomically(dayLogPath_, days->Text(), &error)) {
-      lastFailure_ = error;
-      Troubles.Report({FileTrouble::Kind::NotWritten, dayLogPath_, std::move(error)});
-      return false;
-    }
+    if (!ui::WriteFileAtomically(dayLogPath_, days->Text(), &error)) return FailOn(dayLogPath_, std::move(error));
     heldDays_.clear();
   }
   Troubles.Forgive();

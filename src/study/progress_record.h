@@ -81,6 +81,9 @@ class ProgressRecord {
   static constexpr std::size_t kMaxBytes = 8u << 20;
 
  private:
+  // A file of the two could not be written, or read (and so is left as it is).
+  bool FailOn(const std::string& path, std::string reason);
+  bool LeftAlone(const std::string& path);
   // A file's table; nothing when it is there but cannot be read.
   template <typename T>
   std::optional<T> ReadTable(const std::string& path) const;
