@@ -45,9 +45,9 @@ class TForm1 : public ui::Form, public game::GameState {
 
   // Saved game: fills SaveRec and the best scores from the record file, if there is one.
   void ReadRecordFile();
-  // The stamp of the record file as read at start-up (see save::RecordStamp): the saved
-  // added question that belongs to it is the one a resume shows.
-  std::optional<std::string> RecordStampAtStart;
+  // The stamps of the record file as read at start-up (see save::RecordStamps): the saved
+  // added question and review mark that belong to it are the ones a resume takes.
+  std::optional<save::RecordStamps> RecordStampAtStart;
 
   // Question bank.
   void LoadTuikaMondai();
@@ -141,11 +141,13 @@ class TForm1 : public ui::Form, public game::GameState {
   // The game clear's record: written at once, or, while another game holds the save lock,
   // kept to be written at the next save or the close.
   void WriteGameClearRecord();
-  // Writes a kept game-clear record now; false when it still waits.
-  bool WriteWaitingRecord(int waitSteps, bool tellBusy);
+  // Writes a kept game-clear record now; false when it still waits. What keeps it from
+  // the file is told once, and again at the close (`atClose`), the last chance to write it.
+  bool WriteWaitingRecord(int waitSteps, bool atClose);
   struct WaitingRecord {
     save::TSaveRec Image;              // as the clear made it
     std::optional<std::string> Over;   // the stamp of the record it replaces; none: no file
+    bool Told = false;                 // the player has heard why it waits
   };
   std::optional<WaitingRecord> GameClearWaiting;
   // How long a save waits for another game's save to end: 300 times 10 ms. A save holds
@@ -303,10 +305,10 @@ class TForm1 : public ui::Form, public game::GameState {
   void StageEnd();
   void RecordBlinkStep();
   // Runs `write` under the folder's save lock, waiting up to `waitSteps` times 10 ms for
-  // another game's; the boxes it asks for are shown once the lock is released. False when
-  // the lock was busy all the while (an error box naming the record when `tellBusy`), or
-  // when `write` failed.
-  bool UnderSaveLock(int waitSteps, bool tellBusy, const std::function<bool()>& write);
+  // another game's; the boxes it asks for are shown once the lock is released (only on
+  // standard error when not `tellFailures`). False when the lock was busy all the while (an
+  // error box naming the record when `tellBusy`), or when `write` failed.
+  bool UnderSaveLock(int waitSteps, bool tellBusy, const std::function<bool()>& write, bool tellFailures = true);
   bool SaveLockHeld = false;
   std::vector<std::u16string> BoxesAfterLock;
   // After a save whose record has landed: the INI's kept question of the record replaced
@@ -323,8 +325,9 @@ class TForm1 : public ui::Form, public game::GameState {
   bool ReplaceRecordFileWith(const save::TSaveRec& rec);
   // Writes the added question in play to the INI file, stamped with the image's record,
   // keeping the question of the record on disk; false after an error box. Without an
-  // added question in play, only a review mark to put or take away changes the file.
-  bool WriteSavedQuestion(const std::optional<std::string>& onDisk, bool withQuestion);
+  // added question in play, only a review mark to put or take away changes the file, and
+  // a file that cannot take it fails nothing: the reason goes into *markLost.
+  bool WriteSavedQuestion(const std::optional<std::string>& onDisk, bool withQuestion, std::string* markLost);
   // The record file was there at start-up but could not be read: before the first write
   // it is kept aside under a name of its own, and the player is told.
   bool RecordUnreadable = false;

@@ -33,6 +33,9 @@ void TForm1::StudyVerdict(bool right) {
 
 void TForm1::StudyWriteTimerTimer() {
   StudyWriteTimer.SetEnabled(false);
+  // A game clear's best score that could not be written (a link into a folder not there
+  // right now) goes in as soon as it can, told only the first time.
+  WriteWaitingRecord(kGameClearLockWaitSteps, false);
   Study.StartWriting();
 }
 
@@ -74,8 +77,8 @@ bool TForm1::PutReviewMark(ui::IniText& ini, const std::string& stamp) const {
 void TForm1::RestoreReviewMark() {
   if (!RecordStampAtStart || !HasUserFolder()) return;
   const auto ini = ui::IniFile(UserFilePath(app::files::TuikaIni)).Load(nullptr);
-  const std::u16string wide(RecordStampAtStart->begin(), RecordStampAtStart->end());
-  ReviewItem.Checked = ini && ini->Read(study::kReviewSection, study::kReviewRecordKey) == wide;
+  const auto mark = ini ? ini->Read(study::kReviewSection, study::kReviewRecordKey) : std::nullopt;
+  ReviewItem.Checked = mark && RecordStampAtStart->Names(*mark);
 }
 
 void TForm1::TellFileTrouble(const study::FileTrouble& t) {
@@ -157,17 +160,24 @@ void TForm1::WriteStudyAtClose() {
   for (const study::FileTrouble& t : Study.TakeTroubles()) {
     if (t.What != study::FileTrouble::Kind::NotWritten) TellFileTrouble(t);
   }
-  auto lost = [this](std::size_t n, std::u16string_view unit, std::u16string_view what, const std::string& path,
-                     const std::string& reason) {
+  auto lost = [this](std::size_t n, std::u16string_view unit, std::u16string_view what, const char* english,
+                     const std::string& path, const std::string& reason) {
     if (n == 0) return;
-    std::cerr << "jukugo-rakka: " << n << (unit == u"語" ? " missed idioms" : " answers") << " could not be written to "
-              << path << ": " << reason << "\n";
+    std::cerr << "jukugo-rakka: " << n << " " << english << " could not be written to " << path << ": " << reason << "\n";
     const std::u16string count = ui::IntToStr(static_cast<long long>(n)) + std::u16string(unit);
     Tell(std::u16string(what) + count + u"を「" + ui::Utf8ToUtf16Lossy(path) + u"」に保存できませんでした。\r" +
          ui::Utf8ToUtf16Lossy(reason) + u"。\rこの" + count + u"は書きとめられないまま、ゲームを終了します。");
   };
   const study::MissedIdiomsNotebook& notebook = Study.Notebook();
-  lost(notebook.WaitingCount(), u"語", u"まちがえた熟語", notebook.Path(), notebook.LastFailure());
+  lost(notebook.WaitingCount(), u"語", u"まちがえた熟語", "missed idioms", notebook.Path(), notebook.LastFailure());
   const study::ProgressRecord& record = Study.Record();
-  lost(record.HeldCount(), u"回分", u"答え", record.Path(), record.LastFailure());
+  const study::ProgressRecord::Waiting waiting = record.WaitingCounts();
+  lost(waiting.Answers, u"回分", u"答え", "answers", record.Path(), record.RecordFailure());
+  lost(waiting.Learned, u"語分", u"「覚えた」の印", "learned marks", record.Path(), record.RecordFailure());
+  // An answer waits for the day log after the record, never before: those the record
+  // still lacks are told with it, and the rest are the day log's own.
+  if (waiting.DayAnswers > waiting.Answers) {
+    const std::string& reason = record.DayLogFailure().empty() ? record.RecordFailure() : record.DayLogFailure();
+    lost(waiting.DayAnswers - waiting.Answers, u"回分", u"答え", "answers", record.DayLogPath(), reason);
+  }
 }

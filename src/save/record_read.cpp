@@ -20,7 +20,7 @@ void TForm1::ReadRecordFile() {
   if (bytes) {
     const std::span image(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
     SaveRec = save::UnpackSaveRec(image);
-    RecordStampAtStart = save::RecordStamp(image);
+    RecordStampAtStart = save::StampsOf(image);
     HighScore[0] = SaveRec.HighScore[0];
     HighScore[1] = SaveRec.HighScore[1];
   } else {

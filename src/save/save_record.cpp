@@ -101,11 +101,15 @@ std::array<std::uint8_t, kSaveRecSize> PackSaveRec(const TSaveRec& r) {
   return b;
 }
 
-std::string RecordStamp(std::span<const std::uint8_t> bytes) {
-  // FNV-1a, 64 bits: any change of the bytes changes the stamp, by all odds.
+namespace {
+
+// FNV-1a, 64 bits, of the bytes outside [skipFrom, skipTo): any change of them changes the
+// stamp, by all odds.
+std::string Fnv1aStamp(std::span<const std::uint8_t> bytes, std::size_t skipFrom, std::size_t skipTo) {
   std::uint64_t h = 0xcbf29ce484222325ull;
-  for (std::uint8_t b : bytes) {
-    h ^= b;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (i >= skipFrom && i < skipTo) continue;
+    h ^= bytes[i];
     h *= 0x100000001b3ull;
   }
   static constexpr char kHex[] = "0123456789abcdef";
@@ -113,6 +117,19 @@ std::string RecordStamp(std::span<const std::uint8_t> bytes) {
   for (int i = 15; i >= 0; --i, h >>= 4) out[static_cast<std::size_t>(i)] = kHex[h & 0xF];
   return out;
 }
+
+}  // namespace
+
+std::string RecordStamp(std::span<const std::uint8_t> bytes) { return Fnv1aStamp(bytes, kHighScore, kSlot); }
+
+std::string WholeRecordStamp(std::span<const std::uint8_t> bytes) { return Fnv1aStamp(bytes, 0, 0); }
+
+bool RecordStamps::Names(std::u16string_view stamp) const {
+  auto is = [&](const std::string& s) { return std::equal(stamp.begin(), stamp.end(), s.begin(), s.end()); };
+  return is(Game) || is(Whole);
+}
+
+RecordStamps StampsOf(std::span<const std::uint8_t> bytes) { return {RecordStamp(bytes), WholeRecordStamp(bytes)}; }
 
 std::array<std::int32_t, 2> MergeBestScores(const std::array<std::int32_t, 2>& ours,
                                             std::span<const std::uint8_t> onDisk) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace save {
 
@@ -46,10 +47,21 @@ struct TSaveRec {
 TSaveRec UnpackSaveRec(std::span<const std::uint8_t> bytes);
 std::array<std::uint8_t, kSaveRecSize> PackSaveRec(const TSaveRec& rec);
 
-// A stamp of a record file's bytes (16 hexadecimal digits), kept with the saved added
-// question in the INI file so that a resume can tell whether that question belongs to
-// the record read, or to another save.
+// The stamps of a record file's bytes (16 hexadecimal digits each), kept beside what the
+// INI file holds for a saved game (its added question, its review mark) so that a resume
+// can tell whether that belongs to the record read or to another save. A save writes the
+// stamp of the saved game, which leaves the best scores out: a best score merged in later
+// (a game clear written late) moves no other game's stamp. Files of earlier versions carry
+// the stamp of the whole record, which is still taken.
 std::string RecordStamp(std::span<const std::uint8_t> bytes);
+std::string WholeRecordStamp(std::span<const std::uint8_t> bytes);
+struct RecordStamps {
+  std::string Game;   // RecordStamp: what a save writes
+  std::string Whole;  // WholeRecordStamp: what earlier versions wrote
+  // Whether a stamp found in the INI file is one of this record's.
+  bool Names(std::u16string_view stamp) const;
+};
+RecordStamps StampsOf(std::span<const std::uint8_t> bytes);
 
 // The best scores a save writes: per level the higher of ours and the one in the record
 // file as it is on disk now, so that a game never lowers what another one reached. A

@@ -21,22 +21,22 @@ SavedQuestion ReadFrom(const ui::IniText& ini, std::string_view section) {
 
 }  // namespace
 
-std::optional<std::string_view> SectionOfRecord(const ui::IniText& ini, const std::string& stamp) {
-  const std::u16string wide(stamp.begin(), stamp.end());
+std::optional<std::string_view> SectionOfRecord(const ui::IniText& ini, const RecordStamps& stamps) {
   const auto current = ini.Read(kQuestionSection, kStampKey);
-  if (!current || *current == wide) return kQuestionSection;
-  if (ini.Read(kPreviousQuestionSection, kStampKey) == wide) return kPreviousQuestionSection;
+  if (!current || stamps.Names(*current)) return kQuestionSection;
+  const auto previous = ini.Read(kPreviousQuestionSection, kStampKey);
+  if (previous && stamps.Names(*previous)) return kPreviousQuestionSection;
   return std::nullopt;
 }
 
 void PutSavedQuestion(ui::IniText& ini, const SavedQuestion& question, const std::string& stamp,
-                      const std::optional<std::string>& keepFor) {
+                      const std::optional<RecordStamps>& keepFor) {
   std::optional<SavedQuestion> kept;
   if (keepFor) {
     if (auto section = SectionOfRecord(ini, *keepFor)) kept = ReadFrom(ini, *section);
   }
   ini.RemoveSection(kPreviousQuestionSection);
-  if (kept) PutIn(ini, kPreviousQuestionSection, *kept, *keepFor);
+  if (kept) PutIn(ini, kPreviousQuestionSection, *kept, keepFor->Game);
   PutIn(ini, kQuestionSection, question, stamp);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "save/save_record.h"
 #include "ui/ini_file.h"
 
 namespace save {
@@ -20,16 +21,16 @@ struct SavedQuestion {
   std::u16string Jukugo, Imi, Yomi;
 };
 
-// The section that holds the question of the record with this stamp: TuikaMondai when its
-// stamp is that one or when it has none (a file of a game that kept no stamp, or no file
-// at all), else the kept section when its stamp is that one. Nothing when both name other
+// The section that holds the question of the record with these stamps: TuikaMondai when its
+// stamp is one of them or when it has none (a file of a game that kept no stamp, or no file
+// at all), else the kept section when its stamp is one of them. Nothing when both name other
 // records: the question of this record is lost.
-std::optional<std::string_view> SectionOfRecord(const ui::IniText& ini, const std::string& stamp);
+std::optional<std::string_view> SectionOfRecord(const ui::IniText& ini, const RecordStamps& stamps);
 
 // Puts the question of a save into the text: its three keys and its record's stamp. When
 // `keepFor` names the record on disk (a game saved during an added question), the
 // question that belongs to it is kept aside first; otherwise no kept section remains.
 void PutSavedQuestion(ui::IniText& ini, const SavedQuestion& question, const std::string& stamp,
-                      const std::optional<std::string>& keepFor);
+                      const std::optional<RecordStamps>& keepFor);
 
 }  // namespace save

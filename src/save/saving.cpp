@@ -46,13 +46,13 @@ void TForm1::Tell(std::u16string text) {
   Env.ShowMessage(text);
 }
 
-bool TForm1::UnderSaveLock(int waitSteps, bool tellBusy, const std::function<bool()>& write) {
+bool TForm1::UnderSaveLock(int waitSteps, bool tellBusy, const std::function<bool()>& write, bool tellFailures) {
   const std::string record = UserFilePath(app::files::Record);
   bool written = false;
   // Every write begins here, so this is where a game without a folder of the player's
   // says that it cannot save.
   if (!HasUserFolder()) {
-    ShowWriteError(record, std::string(kNoHomeFolder));
+    if (tellFailures) ShowWriteError(record, std::string(kNoHomeFolder));
     return false;
   }
   {
@@ -67,7 +67,13 @@ bool TForm1::UnderSaveLock(int waitSteps, bool tellBusy, const std::function<boo
     written = write();
     SaveLockHeld = false;
   }
-  for (std::u16string& box : std::exchange(BoxesAfterLock, {})) Tell(std::move(box));
+  for (std::u16string& box : std::exchange(BoxesAfterLock, {})) {
+    if (tellFailures) {
+      Tell(std::move(box));
+    } else {
+      std::cerr << "jukugo-rakka: " << ui::Utf16ToUtf8(box) << "\n";
+    }
+  }
   return written;
 }
 
@@ -130,28 +136,42 @@ void TForm1::WriteGameClearRecord() {
   }
 }
 
-bool TForm1::WriteWaitingRecord(int waitSteps, bool tellBusy) {
+bool TForm1::WriteWaitingRecord(int waitSteps, bool atClose) {
   if (!GameClearWaiting) return true;
-  const bool written = UnderSaveLock(waitSteps, tellBusy, [this] {
+  // The game's own study writer may hold the folder's lock this moment: its change ends
+  // first, so that a lock found busy is another game's.
+  Study.Settle();
+  const bool tell = atClose || !GameClearWaiting->Told;
+  const bool written = UnderSaveLock(waitSteps, atClose, [this] {
     const std::optional<std::string> onDisk = RecordOnDisk();
     save::TSaveRec image = GameClearWaiting->Image;
     // Another game has saved since the clear: its game stays, and only the best scores
     // rise, as the clear written first and that save written after would have left them.
+    // Its stamps in the INI file leave the best scores out, and so still name its game.
     if (onDisk && StampOf(onDisk) != GameClearWaiting->Over) image = save::UnpackSaveRec(BytesOf(*onDisk));
     if (onDisk) image.HighScore = save::MergeBestScores(GameClearWaiting->Image.HighScore, BytesOf(*onDisk));
     for (int level = 0; level < 2; ++level) HighScore[level] = std::max(HighScore[level], image.HighScore[level]);
     return ReplaceRecordFileWith(image);
-  });
-  if (written) GameClearWaiting.reset();
+  }, tell);
+  if (written) {
+    GameClearWaiting.reset();
+  } else {
+    GameClearWaiting->Told = GameClearWaiting->Told || tell;
+  }
   return written;
 }
 
-bool TForm1::WriteSavedQuestion(const std::optional<std::string>& onDisk, bool withQuestion) {
+bool TForm1::WriteSavedQuestion(const std::optional<std::string>& onDisk, bool withQuestion, std::string* markLost) {
   ui::IniFile file(UserFilePath(app::files::TuikaIni));
   std::string error;
   auto ini = file.Load(&error);
   if (!ini) {
-    if (!withQuestion && !ReviewItem.Checked) return true;  // nothing of this save to keep there
+    // Without an added question in play the file holds no part of the game: the game is
+    // saved all the same, and only a review mark is lost.
+    if (!withQuestion) {
+      if (ReviewItem.Checked) *markLost = error;
+      return true;
+    }
     ShowWriteError(file.FileName(), error);
     return false;
   }
@@ -159,11 +179,11 @@ bool TForm1::WriteSavedQuestion(const std::optional<std::string>& onDisk, bool w
   const std::string stamp = save::RecordStamp(image);
   if (withQuestion) {
     // The record still on disk keeps its own question until the new record replaces it.
-    std::optional<std::string> keepFor;
+    std::optional<save::RecordStamps> keepFor;
     if (onDisk) {
       const std::span bytes = BytesOf(*onDisk);
       const save::TSaveRec rec = save::UnpackSaveRec(bytes);
-      if (rec.Stage >= 1 && rec.QNo >= 150 && rec.QuestionActive != 0) keepFor = save::RecordStamp(bytes);
+      if (rec.Stage >= 1 && rec.QNo >= 150 && rec.QuestionActive != 0) keepFor = save::StampsOf(bytes);
     }
     // The question in play as the player sees it, whatever the added-questions file says
     // today.
@@ -172,6 +192,10 @@ bool TForm1::WriteSavedQuestion(const std::optional<std::string>& onDisk, bool w
   const bool marked = PutReviewMark(*ini, stamp);
   if (!withQuestion && !marked) return true;
   if (!file.Store(*ini, &error)) {
+    if (!withQuestion) {
+      if (ReviewItem.Checked) *markLost = error;
+      return true;
+    }
     ShowWriteError(file.FileName(), error);
     return false;
   }
@@ -213,13 +237,14 @@ bool TForm1::SaveGame() {
   SaveRec.QuestionActive = QuestionActive ? 1 : 0;
   SaveRec.Level = Level;
 
-  const bool written = UnderSaveLock(kSaveLockWaitSteps, true, [this] {
+  std::string markLost;
+  const bool written = UnderSaveLock(kSaveLockWaitSteps, true, [&] {
     const std::optional<std::string> onDisk = RecordOnDisk();
     MergeBestScores(onDisk);
     const bool withQuestion = QNo >= 150 && QuestionActive;
     // The question first: a failure here leaves the old record, and so the old saved
     // game, whole.
-    if (!WriteSavedQuestion(onDisk, withQuestion)) return false;
+    if (!WriteSavedQuestion(onDisk, withQuestion, &markLost)) return false;
     if (!ReplaceRecordFile()) return false;
     ForgetPreviousQuestion();
     return true;
@@ -229,6 +254,13 @@ bool TForm1::SaveGame() {
   // would have replaced is gone.
   GameClearWaiting.reset();
   Tell(u"保存しました。");
+  if (!markLost.empty()) {
+    const std::string ini = UserFilePath(app::files::TuikaIni);
+    std::cerr << "jukugo-rakka: the review mark of the saved game could not be written to " << ini << ": " << markLost
+              << "\n";
+    Tell(u"ゲームは保存しましたが、復習の印は「" + ui::Utf8ToUtf16Lossy(ini) + u"」に保存できませんでした。\r" +
+         ui::Utf8ToUtf16Lossy(markLost) + u"。\r続きから始めるときは、ゲームメニューの復習にチェックを付けてください。");
+  }
   JustSaved = true;
   return true;
 }

@@ -80,6 +80,7 @@ bool MissedIdiomsNotebook::Change(bool forgetAll) {
   if (!ui::WriteFileAtomically(path_, MissedIdiomsText(list), &error)) return Fail(error);
   waiting_.clear();
   forgetting_.clear();
+  Troubles.Passed(path_);
   Troubles.Forgive();
   lastFailure_.clear();
   return true;

@@ -106,18 +106,33 @@ void ProgressRecord::ApplyTo(DayLog& days) const {
   }
 }
 
-bool ProgressRecord::Fail(std::string reason) { return FailOn(path_, std::move(reason)); }
+bool ProgressRecord::Fail(std::string reason) {
+  // The file a change would have written first: the record, unless only the day log waits.
+  return FailOn(held_.empty() && !heldDays_.empty() ? dayLogPath_ : path_, std::move(reason));
+}
 
 bool ProgressRecord::FailOn(const std::string& path, std::string reason) {
-  lastFailure_ = reason;
+  (path == dayLogPath_ ? dayLogFailure_ : recordFailure_) = reason;
   Troubles.Report({FileTrouble::Kind::NotWritten, path, std::move(reason)});
   return false;
 }
 
 bool ProgressRecord::LeftAlone(const std::string& path) {
-  lastFailure_ = kLeftAloneReason;
+  (path == dayLogPath_ ? dayLogFailure_ : recordFailure_) = kLeftAloneReason;
   Troubles.Report({FileTrouble::Kind::LeftAlone, path, {}});
   return false;
+}
+
+void ProgressRecord::Written(const std::string& path) {
+  (path == dayLogPath_ ? dayLogFailure_ : recordFailure_).clear();
+  Troubles.Passed(path);
+}
+
+ProgressRecord::Waiting ProgressRecord::WaitingCounts() const {
+  Waiting w;
+  for (const Judgement& j : held_) ++(j.Retiring ? w.Learned : w.Answers);
+  w.DayAnswers = heldDays_.size();
+  return w;
 }
 
 bool ProgressRecord::Change(std::vector<std::u16string>* retired) {
@@ -128,7 +143,8 @@ bool ProgressRecord::Change(std::vector<std::u16string>* retired) {
     if (!record) return LeftAlone(path_);
     std::vector<std::u16string> learned;
     ApplyTo(*record, &learned);
-    if (!ui::WriteFileAtomically(path_, record->Text(), &error)) return Fail(error);
+    if (!ui::WriteFileAtomically(path_, record->Text(), &error)) return FailOn(path_, std::move(error));
+    Written(path_);
     // Under the folder's lock no other game changes the file between the write and this look.
     Know(*record, StampOf(path_));
     if (retired) retired->insert(retired->end(), learned.begin(), learned.end());
@@ -139,10 +155,10 @@ bool ProgressRecord::Change(std::vector<std::u16string>* retired) {
     if (!days) return LeftAlone(dayLogPath_);
     ApplyTo(*days);
     if (!ui::WriteFileAtomically(dayLogPath_, days->Text(), &error)) return FailOn(dayLogPath_, std::move(error));
+    Written(dayLogPath_);
     heldDays_.clear();
   }
   Troubles.Forgive();
-  lastFailure_.clear();
   return true;
 }
 

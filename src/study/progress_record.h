@@ -73,7 +73,17 @@ class ProgressRecord {
   // The answers and retirements not yet in both files (a record written with a day log
   // that failed still holds its answers for the log).
   std::size_t HeldCount() const { return std::max(held_.size(), heldDays_.size()); }
-  const std::string& LastFailure() const { return lastFailure_; }
+  // What waits, by file and in the player's terms, for the message at the close: answers
+  // and 覚えた marks not yet in the record, answers not yet in the day log; and why each
+  // file's last write failed.
+  struct Waiting {
+    std::size_t Answers = 0;
+    std::size_t Learned = 0;
+    std::size_t DayAnswers = 0;
+  };
+  Waiting WaitingCounts() const;
+  const std::string& RecordFailure() const { return recordFailure_; }
+  const std::string& DayLogFailure() const { return dayLogFailure_; }
 
   TroubleLog Troubles;
 
@@ -83,6 +93,8 @@ class ProgressRecord {
  private:
   // A file of the two could not be written, or read (and so is left as it is).
   bool FailOn(const std::string& path, std::string reason);
+  // The file was written: its failure and troubles have passed.
+  void Written(const std::string& path);
   bool LeftAlone(const std::string& path);
   // A file's table; nothing when it is there but cannot be read.
   template <typename T>
@@ -116,7 +128,8 @@ class ProgressRecord {
   std::string noPlace_;
   std::vector<Judgement> held_;      // not yet in the record, in order
   std::vector<Judgement> heldDays_;  // answers not yet in the day log
-  std::string lastFailure_;
+  std::string recordFailure_;
+  std::string dayLogFailure_;
   mutable std::set<std::string> namedLines_;  // kept lines already named, by path and text
 };
 

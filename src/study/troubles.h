@@ -36,6 +36,15 @@ class TroubleLog {
   }
   // A write succeeded, or the player asked for one: what fails next is told again.
   void Forgive() { told_.clear(); }
+  // The file has been written: what kept it from being written or read has passed, and is
+  // not told, even when it has not been told yet.
+  void Passed(const std::string& path) {
+    auto gone = [&](const FileTrouble& t) {
+      return t.Path == path && (t.What == FileTrouble::Kind::NotWritten || t.What == FileTrouble::Kind::LeftAlone);
+    };
+    std::erase_if(waiting_, gone);
+    std::erase_if(told_, gone);
+  }
 
  private:
   std::vector<FileTrouble> waiting_;

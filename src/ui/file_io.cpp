@@ -262,23 +262,41 @@ std::string TemporaryPrefix(const std::string& path) {
   return FolderOf(path) + "/." + BaseName(path) + std::string(kTemporaryInfix);
 }
 
-std::string WriteTarget(const std::string& path) {
+std::optional<std::string> WriteTarget(const std::string& path, std::string* why) {
+  auto refuse = [&](std::string reason) -> std::optional<std::string> {
+    if (why) *why = std::move(reason);
+    return std::nullopt;
+  };
   // The kernel's own limit on links followed in one lookup.
   constexpr int kMaxLinks = 40;
   std::string current = path;
   for (int links = 0; links <= kMaxLinks; ++links) {
     struct stat st {};
-    if (::lstat(current.c_str(), &st) != 0) return path;  // dangling
+    if (::lstat(current.c_str(), &st) != 0) {
+      if (current == path) return path;  // no file yet: made by the write
+      // A link to a file not there right now: made through the link when its folder is
+      // there, and waited for when it is not (a stick not plugged in, a folder not mounted).
+      struct stat folder {};
+      if (::stat(FolderOf(current).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode)) return current;
+      return refuse("リンク先「" + current + "」のフォルダーが今はありません");
+    }
     if (S_ISREG(st.st_mode)) return current;
-    // Only a link of our own: in a folder others may write, theirs could point anywhere.
-    if (!S_ISLNK(st.st_mode) || st.st_uid != ::geteuid()) return path;
+    if (!S_ISLNK(st.st_mode)) {
+      if (current == path) return path;  // the rename that replaces it says what is wrong
+      return refuse("リンク先「" + current + "」はファイルではありません");
+    }
+    // Only a link of our own is followed: in a folder others may write, theirs could point
+    // at any file of ours. It is not replaced either.
+    if (st.st_uid != ::geteuid()) return refuse("ほかのユーザーが作ったリンクなので、リンク先には書き込みません");
     std::string to(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
     const ssize_t n = ::readlink(current.c_str(), to.data(), to.size());
-    if (n <= 0 || static_cast<std::size_t>(n) >= to.size()) return path;  // changed meanwhile
+    if (n <= 0 || static_cast<std::size_t>(n) >= to.size()) {
+      return refuse("リンクが書き込みの途中で変わりました");
+    }
     to.resize(static_cast<std::size_t>(n));
     current = to.front() == '/' ? to : FolderOf(current) + "/" + to;
   }
-  return path;  // a loop
+  return refuse("リンクが輪になっていて、リンク先がたどれません");
 }
 
 std::string FailureReason(int errnum) {
@@ -321,7 +339,13 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
     if (error) *error = what + "（" + FailureReason(errno) + "）";
     return false;
   };
-  const std::string target = WriteTarget(path);
+  std::string linkTrouble;
+  const std::optional<std::string> found = WriteTarget(path, &linkTrouble);
+  if (!found) {
+    if (error) *error = linkTrouble;
+    return false;
+  }
+  const std::string& target = *found;
   struct stat old {};
   const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   std::string tmp;
@@ -359,8 +383,8 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
 
 void RemoveStaleTemporaries(const std::string& path) {
   RemoveStaleIn(FolderOf(path), "." + BaseName(path) + std::string(kTemporaryInfix));
-  const std::string target = WriteTarget(path);
-  if (target != path) RemoveStaleIn(FolderOf(target), "." + BaseName(target) + std::string(kTemporaryInfix));
+  const std::optional<std::string> target = WriteTarget(path, nullptr);
+  if (target && *target != path) RemoveStaleIn(FolderOf(*target), "." + BaseName(*target) + std::string(kTemporaryInfix));
 }
 
 namespace {

@@ -64,12 +64,15 @@ inline constexpr std::string_view kTemporaryInfix = ".jukugo-tmp-";
 // "<folder>/.<name>.jukugo-tmp-", the start of every temporary name of writes of `path`.
 std::string TemporaryPrefix(const std::string& path);
 
-// The file a write of `path` replaces: `path` itself, or, when it is a symbolic link (or a
-// chain of them) of the process's own user that ends at a regular file, that file. A
-// dangling link, a loop, a link to anything else, and a link another user made (in a
-// folder others can write, it could name any file of ours) are replaced themselves, as a
-// regular file would be.
-std::string WriteTarget(const std::string& path);
+// The file a write of `path` replaces or makes: `path` itself when it is a regular file
+// or nothing is there; when it is a symbolic link (or a chain of them) of the process's
+// own user, the name the chain ends at: that regular file, or, when only the file is
+// missing and its folder is there, the file the write makes. A link is never replaced:
+// one that points into a folder not there right now, that loops, that ends at anything
+// but a regular file, or that another user made (in a folder others can write, it could
+// name any file of ours) gives nothing, with the reason in *why (a clause in the player's
+// Japanese naming where the link points).
+std::optional<std::string> WriteTarget(const std::string& path, std::string* why);
 
 // Why a file operation failed, in the player's words: the game's own Japanese for the
 // usual reasons (no space, no permission, a read-only place, a file too large, busy), the
@@ -80,7 +83,8 @@ std::string FailureReason(int errnum);
 // Replaces the file's content so that it is, at every moment, either the whole old
 // content or the whole new one: a temporary file (see kTemporaryInfix) in the folder of
 // the file replaced is written, flushed to the disk and renamed over the old one. A link
-// is written through (see WriteTarget) and stays a link. The new file keeps the old one's
+// is written through (see WriteTarget) and stays a link; a link that cannot be written
+// through fails the write, and stays as it is. The new file keeps the old one's
 // permission bits; a file that did not exist gets 0666 less the umask, as any new file
 // does. On failure nothing of the old file changes, the temporary file is removed and the
 // reason, naming the folder that refused when it was not the path's own, is put into

@@ -7,10 +7,14 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
+#include <thread>
 
 #include "save/save_record.h"
 #include "support/child_process.h"
@@ -19,6 +23,7 @@
 #include "ui/file_io.h"
 #include "ui/ini_file.h"
 #include "ui/text_encoding.h"
+#include "ui/utf8.h"
 
 namespace {
 
@@ -369,8 +374,10 @@ TEST(SavedQuestion, AResumeShowsOnlyTheQuestionThatBelongsToTheRecordRead) {
   s.fake.Answers = {ModalResult::Yes};
   s.F().Save1Click();
   const auto bytes = *ui::ReadFileBytes(s.RecordPath());
-  const std::u16string stamp =
-      ui::Utf8ToUtf16Lossy(save::RecordStamp(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())));
+  const std::span image(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  const std::u16string stamp = ui::Utf8ToUtf16Lossy(save::RecordStamp(image));
+  const std::u16string earlierStamp = ui::Utf8ToUtf16Lossy(save::WholeRecordStamp(image));
+  ASSERT_NE(stamp, earlierStamp);
   const std::u16string other = u"[TuikaMondai]\r\nJukugo=一石二鳥\r\nImi=m\r\nYomi=y\r\nRecord=0123456789abcdef\r\n";
   struct Row {
     const char* what;
@@ -382,6 +389,9 @@ TEST(SavedQuestion, AResumeShowsOnlyTheQuestionThatBelongsToTheRecordRead) {
       {"the record's own question, kept aside while another save wrote its question",
        other + u"[TuikaMondaiPrevious]\r\nJukugo=以心伝心\r\nImi=kept\r\nYomi=k\r\nRecord=" + stamp + u"\r\n", u"以心伝心",
        u"kept", u"k"},
+      {"a question stamped as earlier versions stamped it, over the whole record, still belongs to it",
+       u"[TuikaMondai]\r\nJukugo=以心伝心\r\nImi=old\r\nYomi=o\r\nRecord=" + earlierStamp + u"\r\n", u"以心伝心", u"old",
+       u"o"},
       {"a question written by a game that kept no stamp belongs to any record",
        u"[TuikaMondai]\r\nJukugo=一石二鳥\r\nImi=m\r\nYomi=y\r\n", u"一石二鳥", u"m", u"y"},
   };
@@ -424,14 +434,14 @@ TEST(SavedQuestion, AQuestionSavedByAnEditorResumesAsWrittenAndTheNextSaveKeepsI
 struct SecondGame {
   ui::FakePlatform fake;
   std::unique_ptr<TForm1> form;
-  explicit SecondGame(const Scenario& first) {
+  explicit SecondGame(const Scenario& first, int qno = 118) {
     fake.Exe = first.folder.Exe();
     fake.Answers = {ModalResult::No};  // no resume
     form = std::make_unique<TForm1>(fake);
     form->FormCreate();
     form->FormShow();
     while (form->TitleMode) form->Timer1.Tick();
-    for (int v : {118, 3, 1, 100, 2}) fake.RandomScript.push_back(v);
+    for (int v : {qno, 3, 1, 100, 2}) fake.RandomScript.push_back(v);
     form->MouseDown(MouseButton::Left, 400, 250);
   }
   void Save() {
@@ -684,6 +694,82 @@ TEST(SaveLock, AKeptGameClearRecordNeverReplacesALaterSaveOrAGameThePlayerDeclin
     EXPECT_EQ(rec.HighScore[0], 5000);
     EXPECT_EQ(rec.Stage, 0) << "the game clear's record";
     EXPECT_NE(rec.Points, 777) << "never the game the player declined to save";
+  }
+}
+
+TEST(SaveLock, ABestScoreWrittenLateLeavesTheOtherGamesSavedQuestionAndReviewMarkItsOwn) {
+  Saving a(true);
+  SecondGame b(a, 150);  // b plays the added question 以心伝心, in a review game
+  ASSERT_EQ(b.form->CurJukugo, u"以心伝心");
+  b.form->ReviewItem.Checked = true;
+  const int held = open(LockPath(a).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  ClearTheGame(a, 5000);  // kept: the lock is busy
+  close(held);
+  b.Save();
+  ASSERT_EQ(RecordOf(a.RecordPath()).QNo, 150);
+  EXPECT_TRUE(a.Close());  // the kept best score goes in now
+  ASSERT_EQ(RecordOf(a.RecordPath()).HighScore[0], 5000);
+
+  // The next run resumes b's game as b saved it.
+  TForm1& g = Resume(a);
+  ASSERT_EQ(g.QNo, 150) << "b's game is resumed";
+  EXPECT_EQ(g.CurJukugo, u"以心伝心") << "not the stand-in of a question whose texts were lost";
+  EXPECT_EQ(g.LblImi.Caption(), u"言葉なしに心が通じる");
+  EXPECT_TRUE(g.ReviewItem.Checked) << "the review mark still names b's record";
+}
+
+TEST(SaveLock, TheGamesOwnStudyWriterNeverHoldsBackItsGameClear) {
+  Saving s;
+  s.F().StudyVerdict(false);
+  // The writer of the verdict is caught holding the folder's lock, for longer than a game
+  // clear waits for another game's.
+  std::promise<void> inside;
+  std::future<void> caught = inside.get_future();
+  std::atomic<bool> first{true};
+  ui::WatchWritesForTesting([&](const std::string&, const std::string&) {
+    if (!first.exchange(false)) return;
+    inside.set_value();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  });
+  s.F().StudyWriteTimerTimer();
+  caught.wait();
+  ClearTheGame(s, 5000);
+  ui::WatchWritesForTesting({});
+  EXPECT_FALSE(s.F().GameClearWaiting) << "the game clear waited for its own writer, not for the next save";
+  EXPECT_EQ(RecordOf(s.RecordPath()).HighScore[0], 5000);
+  EXPECT_EQ(RecordOf(s.RecordPath()).Stage, 0);
+}
+
+TEST(SaveCommand, WithReviewOnAndAnIniThatCannotBeReadTheGameIsSavedAndTheLostMarkIsToldOnce) {
+  struct Row {
+    const char* what;
+    bool added;       // an added question in play: its texts need the INI
+    bool review;
+    bool saved;
+  };
+  const Row rows[] = {
+      {"a built-in question in a review game", false, true, true},
+      {"a built-in question without review", false, false, true},
+      {"an added question in a review game", true, true, false},
+  };
+  for (const Row& r : rows) {
+    Saving s(r.added);
+    std::filesystem::create_directories(s.IniPath());  // a folder by the INI's name
+    s.F().ReviewItem.Checked = r.review;
+    s.fake.Answers = {ModalResult::Yes};
+    s.F().Save1Click();
+    EXPECT_EQ(s.Said(u"保存しました。"), r.saved) << r.what;
+    EXPECT_EQ(ui::FileExists(s.RecordPath()), r.saved) << r.what;
+    const std::string shown = s.fake.Boxes.empty() ? "" : ui::Utf16ToUtf8(s.fake.Boxes.back().Text);
+    if (r.saved) {
+      EXPECT_EQ(RecordOf(s.RecordPath()).QNo, 118) << r.what;
+      const bool told = shown.starts_with("ゲームは保存しましたが、復習の印は「" + s.IniPath() + "」に保存できませんでした。");
+      EXPECT_EQ(told, r.review) << r.what << ": " << shown;
+      EXPECT_EQ(s.fake.Boxes.size(), r.review ? 3u : 2u) << r.what << ": the question, 保存しました。 and the mark's box";
+    } else {
+      EXPECT_TRUE(shown.starts_with("「" + s.IniPath() + "」に保存できませんでした。")) << r.what << ": " << shown;
+    }
   }
 }
 
@@ -953,20 +1039,28 @@ TEST(SavedFiles, ASaveFileThatIsALinkIsWrittenThroughAndTheLinkStays) {
   }
 }
 
-TEST(SavedFiles, ADanglingLinkALoopOrAnotherUsersLinkInPlaceOfTheRecordIsReplacedNeverFollowed) {
+TEST(SavedFiles, ALinkIsNeverReplacedAndOneIntoAFolderNotThereFailsTheSaveNamingWhereItPoints) {
   namespace fs = std::filesystem;
-  enum class Link { Dangling, Loop, AnotherUsers };
-  for (Link kind : {Link::Dangling, Link::Loop, Link::AnotherUsers}) {
+  enum class Link { IntoAFolderNotThere, ToAFileNotThere, Loop, AnotherUsers };
+  for (Link kind : {Link::IntoAFolderNotThere, Link::ToAFileNotThere, Link::Loop, Link::AnotherUsers}) {
     Saving s;
     const fs::path data = s.folder.Path() / "data";
+    const fs::path stick = s.folder.Path() / "stick";
     const fs::path victim = s.folder.Path() / "victim";
+    std::string pointsAt;  // what the box names as the link's end
     switch (kind) {
-      case Link::Dangling:
-        fs::create_symlink(s.folder.Path() / "gone" / "record1.dat", data / "record1.dat");
+      case Link::IntoAFolderNotThere:  // a stick not plugged in
+        fs::create_symlink(stick / "record1.dat", data / "record1.dat");
+        pointsAt = "リンク先「" + (stick / "record1.dat").string() + "」のフォルダーが今はありません";
+        break;
+      case Link::ToAFileNotThere:
+        fs::create_directories(stick);
+        fs::create_symlink("../stick/record1.dat", data / "record1.dat");
         break;
       case Link::Loop:
         fs::create_symlink(data / "other", data / "record1.dat");
         fs::create_symlink(data / "record1.dat", data / "other");
+        pointsAt = "リンクが輪になっていて、リンク先がたどれません";
         break;
       case Link::AnotherUsers:
         // Planted in a folder others may write, pointing at a file of the player's.
@@ -974,17 +1068,35 @@ TEST(SavedFiles, ADanglingLinkALoopOrAnotherUsersLinkInPlaceOfTheRecordIsReplace
         s.folder.Write("victim", "the player's own file");
         fs::create_symlink(victim, data / "record1.dat");
         ASSERT_EQ(lchown((data / "record1.dat").c_str(), 65534, 65534), 0);
+        pointsAt = "ほかのユーザーが作ったリンクなので、リンク先には書き込みません";
         break;
     }
     const int what = static_cast<int>(kind);
+    const fs::path link = fs::read_symlink(data / "record1.dat");
     s.fake.Answers = {ModalResult::Yes};
     s.F().Save1Click();
-    EXPECT_TRUE(s.Said(u"保存しました。")) << what;
-    EXPECT_FALSE(fs::is_symlink(data / "record1.dat")) << what;
-    EXPECT_EQ(RecordOf(s.RecordPath()).QNo, 118) << what;
-    EXPECT_FALSE(fs::exists(s.folder.Path() / "gone")) << "nothing is made where a dangling link pointed";
+    EXPECT_EQ(fs::read_symlink(data / "record1.dat"), link) << what << ": the link stays as the player made it";
+    if (kind == Link::ToAFileNotThere) {
+      EXPECT_TRUE(s.Said(u"保存しました。")) << what;
+      EXPECT_EQ(RecordOf((stick / "record1.dat").string()).QNo, 118) << "the file the link names is made";
+      continue;
+    }
+    EXPECT_FALSE(s.Said(u"保存しました。")) << what;
+    EXPECT_TRUE(s.Said(u"「" + ui::Utf8ToUtf16Lossy(s.RecordPath()) + u"」に保存できませんでした。\r" +
+                       ui::Utf8ToUtf16Lossy(pointsAt) + u"。"))
+        << what << ": " << ui::Utf16ToUtf8(s.fake.Boxes.back().Text);
+    EXPECT_FALSE(s.F().JustSaved) << what;
+    EXPECT_FALSE(fs::exists(stick)) << what << ": nothing is made where a link points into a folder not there";
     if (kind == Link::AnotherUsers) {
       EXPECT_EQ(ui::ReadFileBytes(victim.string()), "the player's own file");
+    }
+    if (kind == Link::IntoAFolderNotThere) {
+      fs::create_directories(stick);  // the stick is plugged in
+      s.fake.Answers = {ModalResult::Yes};
+      s.F().Save1Click();
+      EXPECT_TRUE(s.Said(u"保存しました。"));
+      EXPECT_EQ(RecordOf((stick / "record1.dat").string()).QNo, 118) << "written through the link";
+      EXPECT_EQ(fs::read_symlink(data / "record1.dat"), link);
     }
   }
 }

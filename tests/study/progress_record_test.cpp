@@ -3,7 +3,9 @@
 #include "study/progress_record.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -217,6 +219,50 @@ TEST(ProgressRecord, ARecordOfTenThousandIdiomsKeepsEveryLineButTheOneJudged) {
   EXPECT_EQ(v.Entries[5000].Asked, 4);
   EXPECT_EQ(v.Entries[4999].Asked, 3);
   EXPECT_EQ(v.Entries[9999].Jukugo, idioms[9999]);
+}
+
+TEST(ProgressRecord, ADayLogRetriedWithASecondAnswerWaitingCountsEachAnswerOnce) {
+  RecordFiles f;
+  std::filesystem::create_directories(f.DayLogPath());
+  f.Judge(u"一石二鳥", Answer::Wrong);
+  EXPECT_FALSE(f.record.Change(nullptr));  // the record takes it, the day log cannot
+  std::filesystem::remove(f.DayLogPath());
+  f.Judge(u"画竜点睛", Answer::Right);       // waits with it
+  ASSERT_TRUE(f.record.Change(nullptr));
+  const auto v = f.record.Read();
+  EXPECT_EQ(v.Days, (std::vector<DayCount>{{kDay, 1, 1}})) << "each answer once in the day log";
+  ASSERT_EQ(v.Entries.size(), 2u);
+  EXPECT_EQ(v.Entries[0].Asked, 1);
+  EXPECT_EQ(v.Entries[1].Asked, 1);
+}
+
+TEST(ProgressRecord, APlayersEditThatKeepsTheSizeAndTheTimeOfChangeIsReadBeforeTheNextReviewPick) {
+  RecordFiles f;
+  const std::string due = std::string(kHeader) + "一石二鳥\tよみ\t1\t0\t1\t0\t1\t2026-12-17\t2026-12-17\n";
+  f.folder.Write("学習記録.tsv", due);
+  f.Judge(u"画竜点睛", Answer::Right);
+  ASSERT_TRUE(f.record.Change(nullptr));  // the record as this game wrote it is known
+  ASSERT_EQ(f.record.InReview()->size(), 1u);
+  struct stat before {};
+  ASSERT_EQ(stat(f.Path().c_str(), &before), 0);
+
+  // The player moves the review to another day: the same number of bytes, written in
+  // place, and the time of change put back as a copy tool would.
+  std::string edited = f.Bytes();
+  const std::size_t at = edited.find("\t2026-12-17\t");
+  ASSERT_NE(at, std::string::npos);
+  edited.replace(at, 12, "\t2027-01-09\t");
+  ASSERT_EQ(edited.size(), static_cast<std::size_t>(before.st_size));
+  {
+    const int fd = open(f.Path().c_str(), O_WRONLY);
+    ASSERT_EQ(pwrite(fd, edited.data(), edited.size(), 0), static_cast<ssize_t>(edited.size()));
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(futimens(fd, times), 0);
+    close(fd);
+  }
+  const auto rows = f.record.InReview();
+  ASSERT_EQ(rows->size(), 1u);
+  EXPECT_EQ((*rows)[0].Due, Day{year{2027} / 1 / 9}) << "the edit is read though the size and the time of change are the same";
 }
 
 }  // namespace
