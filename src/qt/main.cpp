@@ -37,8 +37,8 @@ std::thread StartFontSetUp() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Answered before Qt is started: --help and --version need no display, and Qt's own
-  // options are no options of the game.
+  // Answered before Qt is started: --help and --version need no display. Qt's own
+  // options stay in argv for QApplication, which reads them.
   const app::CommandLineAnswer command = app::ReadCommandLine(argc, argv);
   if (!command.startGame) {
     std::fputs(command.out.c_str(), stdout);
