@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "ui/diagnostics.h"
 #include "ui/file_io.h"
 
 #include "qt/qt_platform.h"
@@ -40,7 +41,10 @@ class FirstDrawIsTheLast final : public qtfront::QtPlatform {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::signal(SIGXFSZ, SIG_IGN);  // as the game itself does
+  // As the game itself does.
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
+  ui::KeepDiagnosticsGoing();
   if (const char* marker = std::getenv("JUKUGO_E2E_SLOW_WRITES")) {
     ui::WatchWritesForTesting([marker = std::string(marker)](const std::string&, const std::string&) {
       const int fd = ::open(marker.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);

@@ -481,6 +481,30 @@ def scenario_an_abrupt_end_finishes_the_note_in_flight(build):
         shutil.rmtree(folder)
 
 
+def scenario_a_closed_error_stream_costs_lines_not_the_game(build):
+    """Standard error a pipe whose reader has gone, as a launcher that stopped reading
+    leaves it, and the title picture missing from data/, so that the title's end writes a
+    line there: the game plays on, and a save and a close work as ever."""
+    folder = program_folder(build.game)
+    os.remove(os.path.join(folder, "data", "Title.bmp"))
+    read_end, write_end = os.pipe()
+    os.close(read_end)
+    try:
+        game = Game(folder, build.out, stderr=write_end)
+    finally:
+        os.close(write_end)
+    with game:
+        game.move(400, 300)
+        title_screen(game)
+        expect(not game.exited(), "the program ended at the title's end (%s)" % game.proc.returncode)
+        start_question(game)
+        save_and_quit(game)
+        expect(game.proc.returncode == 0, "the program ended with %s" % game.proc.returncode)
+    _, rec = read_record(folder)
+    expect(rec["QuestionActive"] == 1 and rec["UsedCount"] == 1, "the game in play was not saved: %s" % rec)
+    shutil.rmtree(folder)
+
+
 def scenario_keyboard_alone(build):
     """A whole question without the mouse: Enter starts it, → moves the board while held,
     the verdict's meaning reaches a screen reader, P pauses the stage clock and Enter goes
@@ -557,6 +581,7 @@ def main(argv):
                                      scenario_a_late_cannot_open_notice_waits_for_the_pause,
                                      scenario_missed_idiom_notebook, scenario_review_game,
                                      scenario_an_abrupt_end_finishes_the_note_in_flight,
+                                     scenario_a_closed_error_stream_costs_lines_not_the_game,
                                      scenario_keyboard_alone), build)
 
 
