@@ -18,7 +18,7 @@ constexpr std::string_view kCommand = "jukugo-rakka";
 // and the folders those that ChooseUserPath picks; the columns are aligned for a
 // terminal that shows a Japanese character two columns wide.
 constexpr std::string_view kHelp =
-    "使い方: jukugo-rakka [--help | --version]\n"
+    "使い方: jukugo-rakka [--help | --version] [Qtの標準オプション...]\n"
     "\n"
     "熟語落下は、四字熟語を覚えるクイズゲームです。熟語の1文字を乗せた豆腐が\n"
     "落ちてくるので、マウスで板を左右に動かし、板の上の3文字と並んで熟語になる\n"
@@ -34,6 +34,7 @@ constexpr std::string_view kHelp =
     "オプション\n"
     "  --help                 この説明を表示して終了します\n"
     "  --version              名前とバージョンを表示して終了します\n"
+    "  -style など            Qtの標準オプションを受け付けます\n"
     "\n"
     "プレイヤーのファイル（保存したゲーム、まちがえた熟語、学習記録、自分の追加問題.txt）\n"
     "  ビルドしたフォルダーや展開したフォルダーから起動したときは、ゲームと同じ\n"
@@ -42,6 +43,67 @@ constexpr std::string_view kHelp =
     "    $XDG_DATA_HOME/org.example.jukugorakka/\n"
     "    （XDG_DATA_HOME が空か相対パスのときは、\n"
     "      ~/.local/share/org.example.jukugorakka/）\n";
+
+// The options every Qt 6 program takes: those Qt documents for QGuiApplication and
+// QApplication, and those its X11 platform reads. Qt reads them from the argv that main()
+// hands it unchanged; the game only has to let them through. Qt also reads each with a
+// doubled dash (--style), and three with their value after "=". The X11 options of
+// earlier Qt versions (-bg, -fn, -sync and the like) are no longer read by Qt 6.
+enum class QtValue {
+  None,           // -reverse
+  Next,           // -platform offscreen
+  NextOrJoined,   // -style fusion, -style=fusion
+};
+
+struct QtOption {
+  std::string_view name;
+  QtValue value;
+};
+
+constexpr QtOption kQtOptions[] = {
+    {"-qmljsdebugger", QtValue::NextOrJoined},
+    {"-platform", QtValue::Next},
+    {"-platformpluginpath", QtValue::Next},
+    {"-platformtheme", QtValue::Next},
+    {"-plugin", QtValue::Next},
+    {"-qwindowgeometry", QtValue::Next},
+    {"-qwindowicon", QtValue::Next},
+    {"-qwindowtitle", QtValue::Next},
+    {"-reverse", QtValue::None},
+    {"-session", QtValue::Next},
+    {"-testability", QtValue::None},
+    {"-style", QtValue::NextOrJoined},
+    {"-stylesheet", QtValue::NextOrJoined},
+    {"-widgetcount", QtValue::None},
+    // Read only when Qt draws on X11; elsewhere Qt leaves them in argv, where nothing reads them.
+    {"-display", QtValue::Next},
+    {"-geometry", QtValue::Next},
+    {"-title", QtValue::Next},
+    {"-icon", QtValue::Next},
+    {"-name", QtValue::Next},
+    {"-visual", QtValue::Next},
+    {"-nograb", QtValue::None},
+    {"-dograb", QtValue::None},
+};
+
+enum class QtArgument {
+  NotQts,
+  Whole,       // the option, with its value if it has one
+  NeedsNext,   // the option; its value is the next argument
+};
+
+QtArgument ReadQtOption(std::string_view argument) {
+  // Qt reads --style as -style.
+  if (argument.starts_with("--")) argument.remove_prefix(1);
+  for (const QtOption& option : kQtOptions) {
+    if (argument == option.name) return option.value == QtValue::None ? QtArgument::Whole : QtArgument::NeedsNext;
+    if (option.value == QtValue::NextOrJoined && argument.starts_with(option.name) &&
+        argument.substr(option.name.size()).starts_with('=')) {
+      return QtArgument::Whole;
+    }
+  }
+  return QtArgument::NotQts;
+}
 
 // An argument as the error line quotes it: a control character (a newline, say) would
 // break the one line into two, so each shows as "?".
@@ -67,18 +129,33 @@ CommandLineAnswer Refused(std::string_view before, std::string_view argument, st
 }  // namespace
 
 CommandLineAnswer ReadCommandLine(int argc, const char* const* argv) {
-  if (argc <= 1) return {};
-  const std::string_view first = argv[1];
-  const bool known = first == "--help" || first == "--version";
-  if (!known) {
-    if (first.starts_with('-')) return Refused("", first, "というオプションはありません");
-    return Refused("引数", first, "は受け付けません");
+  std::string_view asked;  // --help or --version, when given
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--help" || argument == "--version") {
+      if (!asked.empty()) return Refused("余分な引数", argument, "があります");
+      asked = argument;
+      continue;
+    }
+    switch (ReadQtOption(argument)) {
+      case QtArgument::Whole:
+        continue;
+      case QtArgument::NeedsNext:
+        // Qt takes the next argument as the value, whatever it looks like.
+        if (++i == argc) return Refused("オプション", argument, "のあとに値がありません");
+        continue;
+      case QtArgument::NotQts:
+        break;
+    }
+    if (!asked.empty()) return Refused("余分な引数", argument, "があります");
+    if (argument.starts_with('-')) return Refused("", argument, "というオプションはありません");
+    return Refused("引数", argument, "は受け付けません");
   }
-  if (argc > 2) return Refused("余分な引数", argv[2], "があります");
+  if (asked.empty()) return {};
 
   CommandLineAnswer a;
   a.startGame = false;
-  a.out = first == "--help" ? std::string(kHelp)
+  a.out = asked == "--help" ? std::string(kHelp)
                             : "熟語落下 (" + std::string(kCommand) + ") " + JUKUGO_VERSION + "\n";
   return a;
 }

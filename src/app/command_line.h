@@ -1,6 +1,7 @@
-// The program's command line: none starts the game; --help and --version answer on
-// standard output and stop before any window or display is touched, so that a packager
-// or a player at a terminal can ask without a desktop.
+// The program's command line: none starts the game, and so do Qt's standard options
+// (-style fusion, -platform wayland, ...), which Qt itself reads; --help and --version
+// answer on standard output and stop before any window or display is touched, so that a
+// packager or a player at a terminal can ask without a desktop.
 #pragma once
 
 #include <string>

@@ -14,6 +14,7 @@
 #include "app/command_line.h"
 #include "qt/qt_platform.h"
 #include "qt/run_game.h"
+#include "ui/diagnostics.h"
 
 namespace {
 
@@ -37,8 +38,8 @@ std::thread StartFontSetUp() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Answered before Qt is started: --help and --version need no display, and Qt's own
-  // options are no options of the game.
+  // Answered before Qt is started: --help and --version need no display. Qt's own
+  // options stay in argv for QApplication, which reads them.
   const app::CommandLineAnswer command = app::ReadCommandLine(argc, argv);
   if (!command.startGame) {
     std::fputs(command.out.c_str(), stdout);
@@ -49,6 +50,10 @@ int main(int argc, char** argv) {
   }
   // A file-size limit then fails a save like a full disk does, instead of killing the game.
   std::signal(SIGXFSZ, SIG_IGN);
+  // A standard error whose reader has gone (a launcher that closed its pipe) costs the
+  // line being written, never the game and the answers and scores it still has to write.
+  std::signal(SIGPIPE, SIG_IGN);
+  ui::KeepDiagnosticsGoing();
   std::thread fontSetUp = StartFontSetUp();
   QApplication app(argc, argv);
   if (fontSetUp.joinable()) fontSetUp.join();

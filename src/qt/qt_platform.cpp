@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDate>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -228,10 +228,13 @@ std::string QtPlatform::ExeName() { return ProgramPath(); }
 
 std::string QtPlatform::UserDataFolder() { return ui::XdgDataHomeOfThisProcess(); }
 
-std::chrono::sys_days QtPlatform::Today() {
-  const QDate d = QDate::currentDate();
+std::chrono::sys_days LocalDay(std::chrono::system_clock::time_point when) {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
+  const QDate d = QDateTime::fromMSecsSinceEpoch(ms).date();  // in local time
   return std::chrono::year{d.year()} / d.month() / d.day();
 }
+
+std::chrono::sys_days QtPlatform::Today() { return LocalDay(std::chrono::system_clock::now()); }
 
 ui::Size QtPlatform::TextExtent(const ui::Font& font, std::u16string_view text) {
   const QFontMetrics metrics(ToQFont(font));

@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QPointer>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,6 +18,9 @@ namespace qtfront {
 
 // The sound module's file name; it lies beside the program.
 inline constexpr char kSoundModule[] = "jukugo-rakka-sound.so";
+
+// The player's calendar day at `when`, by the local clock and time zone (TZ included).
+std::chrono::sys_days LocalDay(std::chrono::system_clock::time_point when);
 
 class QtPlatform : public ui::Platform {
  public:

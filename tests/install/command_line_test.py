@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """The built program's command line, run without any display: --help and --version
-answer on standard output and exit 0 without opening a window; anything else is
-refused with one line on standard error and exit status 2; with no argument the game
-still goes on to open its window (which, with no display, Qt cannot).
+answer on standard output and exit 0 without opening a window; Qt's standard options
+go to Qt, and the game starts with them (on Qt's offscreen platform, which needs no
+display); anything else is refused with one line on standard error and exit status 2;
+with no argument the game still goes on to open its window (which, with no display, Qt
+cannot).
 
 --version must tell the version the changelog and the manual page carry.
 
@@ -12,6 +14,7 @@ import collections
 import os
 import re
 import resource
+import signal
 import subprocess
 import sys
 import tempfile
@@ -62,12 +65,29 @@ def rows(version):
         Row("--help takes nothing after it", ["--help", "extra"], err=one_line_naming("extra"), **refused),
         Row("the two options do not go together", ["--version", "--help"], err=one_line_naming("--help"),
             **refused),
-        # With QT_QPA_PLATFORM unset, Qt itself would take this one and open a window.
-        Row("Qt's own options are no options of the game", ["-platform", "offscreen"],
-            err=one_line_naming("-platform"), **refused),
+        Row("a Qt option without its value is refused", ["-platform"], err=one_line_naming("-platform"), **refused),
+        Row("a Qt option Qt reads with a space is refused with '='", ["-platform=offscreen"],
+            err=one_line_naming("-platform=offscreen"), **refused),
+        Row("an X11 option of earlier Qt versions, which Qt 6 ignores, is refused", ["-bg", "red"],
+            err=one_line_naming("-bg"), **refused),
+        Row("Qt's options may go with --version", ["-platform", "offscreen", "--version"], 0,
+            lambda out: out == "熟語落下 (jukugo-rakka) %s\n" % version, nothing),
         Row("a newline in an argument keeps the refusal to one line", ["--a\nb"],
             err=one_line_naming("--a?b"), **refused),
     ]
+
+
+# Qt's standard options, each in a form Qt reads, on Qt's offscreen platform: the game
+# starts with them.
+QT_OPTIONS = [
+    ["-style", "fusion"],
+    ["-style=fusion"],
+    ["--style", "fusion"],
+    ["-reverse"],
+    ["-qwindowgeometry", "800x600"],
+    ["-qwindowtitle", "熟語落下"],
+    ["-widgetcount"],
+]
 
 
 def no_core():
@@ -113,6 +133,24 @@ def main(argv):
             if row.err and not row.err(err):
                 problems.append("standard error unexpected:\n%s" % err)
             verdict(row.what, "; ".join(problems))
+
+        for option in QT_OPTIONS:
+            what = "the game starts with Qt's %s" % " ".join(option)
+            proc = subprocess.Popen([game, "-platform", "offscreen", *option], env=env, cwd=cwd,
+                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, preexec_fn=no_core)
+            try:
+                # A refusal comes at once; a game that started runs until it is told to end.
+                proc.wait(timeout=3)
+            except subprocess.TimeoutExpired:
+                proc.send_signal(signal.SIGTERM)
+            try:
+                out, err = proc.communicate(timeout=60)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                out, err = proc.communicate()
+            err = err.decode("utf-8", errors="replace")
+            verdict(what, None if proc.returncode == -signal.SIGTERM and "使い方" not in err
+                    else "exit status %s; it said:\n%s" % (proc.returncode, err))
 
         # Output that cannot be written is a failure a packager's script must see.
         with open("/dev/full", "wb") as full:

@@ -481,6 +481,69 @@ def scenario_an_abrupt_end_finishes_the_note_in_flight(build):
         shutil.rmtree(folder)
 
 
+def day_log(folder):
+    """The day log's lines as (day, right, wrong); None while there is no such file."""
+    path = os.path.join(folder, "data", "日ごとの記録.tsv")
+    if not os.path.exists(path):
+        return None
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    expect(lines[0] == "日付\t正解\tまちがい", "the day log's column names are %r" % lines[0])
+    return [tuple(line.split("\t")) for line in lines[1:] if line]
+
+
+def scenario_a_signal_at_a_verdict_writes_it_first(build):
+    """SIGTERM at the very moment a miss is judged, a tenth of a second before its files
+    are due to be written: the game writes the learning record, the day log and the
+    notebook before it ends as the signal ends it."""
+    import signal
+    folder = program_folder(build.game, "一期一会\r\n一生に一度だけの機会\r\nいちごいちえ\r\n", exe=build.twin)
+    os.environ["JUKUGO_E2E_SIGNAL_AT_VERDICT"] = str(int(signal.SIGTERM))
+    try:
+        game = Game(folder, build.out)
+    finally:
+        del os.environ["JUKUGO_E2E_SIGNAL_AT_VERDICT"]
+    with game:
+        game.move(400, 300)
+        title_screen(game)
+        block = start_question(game)
+        game.move(60 if block["left"] >= 382 else 700, 300)
+        wait_for("the program to end at the verdict", game.exited, timeout=30)
+        expect(game.proc.returncode == -signal.SIGTERM, "the program ended with %s" % game.proc.returncode)
+    row = (progress_record(folder) or {}).get("一期一会")
+    expect(row and (row["出題"], row["正解"], row["まちがい"]) == ("1", "0", "1"),
+           "the learning record holds %r" % progress_record(folder))
+    days = day_log(folder)
+    expect(days == [(row["最後"], "0", "1")], "the day log holds %r" % days)
+    noted = notebook_groups(folder)
+    expect(noted == [("一期一会", "一生に一度だけの機会", "いちごいちえ")], "the notebook holds %r" % noted)
+    shutil.rmtree(folder)
+
+
+def scenario_a_closed_error_stream_costs_lines_not_the_game(build):
+    """Standard error a pipe whose reader has gone, as a launcher that stopped reading
+    leaves it, and the title picture missing from data/, so that the title's end writes a
+    line there: the game plays on, and a save and a close work as ever."""
+    folder = program_folder(build.game)
+    os.remove(os.path.join(folder, "data", "Title.bmp"))
+    read_end, write_end = os.pipe()
+    os.close(read_end)
+    try:
+        game = Game(folder, build.out, stderr=write_end)
+    finally:
+        os.close(write_end)
+    with game:
+        game.move(400, 300)
+        title_screen(game)
+        expect(not game.exited(), "the program ended at the title's end (%s)" % game.proc.returncode)
+        start_question(game)
+        save_and_quit(game)
+        expect(game.proc.returncode == 0, "the program ended with %s" % game.proc.returncode)
+    _, rec = read_record(folder)
+    expect(rec["QuestionActive"] == 1 and rec["UsedCount"] == 1, "the game in play was not saved: %s" % rec)
+    shutil.rmtree(folder)
+
+
 def scenario_keyboard_alone(build):
     """A whole question without the mouse: Enter starts it, → moves the board while held,
     the verdict's meaning reaches a screen reader, P pauses the stage clock and Enter goes
@@ -557,6 +620,8 @@ def main(argv):
                                      scenario_a_late_cannot_open_notice_waits_for_the_pause,
                                      scenario_missed_idiom_notebook, scenario_review_game,
                                      scenario_an_abrupt_end_finishes_the_note_in_flight,
+                                     scenario_a_signal_at_a_verdict_writes_it_first,
+                                     scenario_a_closed_error_stream_costs_lines_not_the_game,
                                      scenario_keyboard_alone), build)
 
 

@@ -509,16 +509,17 @@ def heard(samples, data_folder):
 
 
 class Game:
-    """One run of the program in folder, its output logged to a file in out. As a context
-    manager it stops the program when the block ends, keeping a screenshot in out first
-    when the block failed."""
+    """One run of the program in folder, its output logged to a file in out (its standard
+    error too, unless stderr names another file descriptor). As a context manager it stops
+    the program when the block ends, keeping a screenshot in out first when the block
+    failed."""
 
-    def __init__(self, folder, out, wrapper=()):
+    def __init__(self, folder, out, wrapper=(), stderr=None):
         self.folder = folder
         self.out = out
         self.log = open(os.path.join(out, "game-%d.log" % int(time.time() * 1000)), "w")
         self.proc = subprocess.Popen([*wrapper, os.path.join(folder, "jukugo-rakka")], cwd="/",
-                                     stdout=self.log, stderr=subprocess.STDOUT)
+                                     stdout=self.log, stderr=subprocess.STDOUT if stderr is None else stderr)
         try:
             self.wid = wait_for("the main window", lambda: self.exited() or self.main_window(), timeout=30)
             if self.exited():
