@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -149,12 +150,16 @@ class TForm1 : public ui::Form, public game::GameState {
     std::optional<std::string> Over;   // the stamp of the record it replaces; none: no file
     bool Told = false;                 // the player has heard why it waits
   };
+  bool WritingWaitingRecord = false;  // a box of that write is open: no second one meanwhile
   std::optional<WaitingRecord> GameClearWaiting;
   // How long a save waits for another game's save to end: 300 times 10 ms. A save holds
   // the lock for milliseconds; a game that holds it longer is stopped or hung.
   static constexpr int kSaveLockWaitSteps = 300;
   // A game clear waits no more than a frame or two, and writes its record later.
   static constexpr int kGameClearLockWaitSteps = 5;
+  // How long a game clear waits for the game's own study writer, which holds the lock for
+  // milliseconds; longer, it is waiting for another game's lock itself.
+  static constexpr std::chrono::milliseconds kGameClearWriterWait{1000};
   // A box of the game's own, unless the save lock is held: then it waits for the lock
   // to be released.
   void Tell(std::u16string text);
@@ -310,6 +315,10 @@ class TForm1 : public ui::Form, public game::GameState {
   // error box naming the record when `tellBusy`), or when `write` failed.
   bool UnderSaveLock(int waitSteps, bool tellBusy, const std::function<bool()>& write, bool tellFailures = true);
   bool SaveLockHeld = false;
+  // While set, a write error goes to standard error only (a retry of what was told);
+  // every other box is shown as always.
+  bool QuietWriteErrors = false;
+  int WriteErrorsTold = 0;
   std::vector<std::u16string> BoxesAfterLock;
   // After a save whose record has landed: the INI's kept question of the record replaced
   // goes, so that the file holds the saved question and its stamp alone.

@@ -170,6 +170,7 @@ void TForm1::WriteStudyAtClose() {
   };
   const study::MissedIdiomsNotebook& notebook = Study.Notebook();
   lost(notebook.WaitingCount(), u"語", u"まちがえた熟語", "missed idioms", notebook.Path(), notebook.LastFailure());
+  lost(notebook.ForgettingCount(), u"語分", u"「覚えた」の印", "learned marks", notebook.Path(), notebook.LastFailure());
   const study::ProgressRecord& record = Study.Record();
   const study::ProgressRecord::Waiting waiting = record.WaitingCounts();
   lost(waiting.Answers, u"回分", u"答え", "answers", record.Path(), record.RecordFailure());

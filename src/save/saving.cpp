@@ -25,6 +25,11 @@ constexpr char16_t kSaveQuestion[] = u"ゲームを保存しますか？\r以前
 }  // namespace
 
 void TForm1::ShowWriteError(const std::string& path, const std::string& reason) {
+  if (QuietWriteErrors) {
+    std::cerr << "jukugo-rakka: cannot write " << path << ": " << reason << "\n";
+    return;
+  }
+  ++WriteErrorsTold;
   Tell(u"「" + ui::Utf8ToUtf16Lossy(path) + u"」に保存できませんでした。\r" + ui::Utf8ToUtf16Lossy(reason) + u"。");
 }
 
@@ -51,14 +56,17 @@ bool TForm1::UnderSaveLock(int waitSteps, bool tellBusy, const std::function<boo
   bool written = false;
   // Every write begins here, so this is where a game without a folder of the player's
   // says that it cannot save.
+  const bool wasQuiet = std::exchange(QuietWriteErrors, !tellFailures);
   if (!HasUserFolder()) {
-    if (tellFailures) ShowWriteError(record, std::string(kNoHomeFolder));
+    ShowWriteError(record, std::string(kNoHomeFolder));
+    QuietWriteErrors = wasQuiet;
     return false;
   }
   {
     const ui::FileLock lock = ui::FileLock::Take(UserFilePath(app::files::SaveLock), waitSteps);
     if (lock.GetState() == ui::FileLock::State::Busy) {
       if (tellBusy) ShowWriteError(record, std::string(ui::FileLock::kBusyReason));
+      QuietWriteErrors = wasQuiet;
       return false;
     }
     // A folder where no lock can be made is one where nothing can be written: the writes
@@ -67,13 +75,8 @@ bool TForm1::UnderSaveLock(int waitSteps, bool tellBusy, const std::function<boo
     written = write();
     SaveLockHeld = false;
   }
-  for (std::u16string& box : std::exchange(BoxesAfterLock, {})) {
-    if (tellFailures) {
-      Tell(std::move(box));
-    } else {
-      std::cerr << "jukugo-rakka: " << ui::Utf16ToUtf8(box) << "\n";
-    }
-  }
+  QuietWriteErrors = wasQuiet;
+  for (std::u16string& box : std::exchange(BoxesAfterLock, {})) Tell(std::move(box));
   return written;
 }
 
@@ -138,10 +141,15 @@ void TForm1::WriteGameClearRecord() {
 
 bool TForm1::WriteWaitingRecord(int waitSteps, bool atClose) {
   if (!GameClearWaiting) return true;
+  if (WritingWaitingRecord) return false;  // its box is open; a timer came meanwhile
   // The game's own study writer may hold the folder's lock this moment: its change ends
-  // first, so that a lock found busy is another game's.
-  Study.Settle();
+  // first, so that a lock found busy is another game's. A writer that is itself waiting for
+  // another game is not waited for: the clear waits, as it would for that game.
+  if (!atClose && !Study.SettleWithin(kGameClearWriterWait)) return false;
+  if (atClose) Study.Settle();
   const bool tell = atClose || !GameClearWaiting->Told;
+  const int toldBefore = WriteErrorsTold;
+  WritingWaitingRecord = true;
   const bool written = UnderSaveLock(waitSteps, atClose, [this] {
     const std::optional<std::string> onDisk = RecordOnDisk();
     save::TSaveRec image = GameClearWaiting->Image;
@@ -153,10 +161,12 @@ bool TForm1::WriteWaitingRecord(int waitSteps, bool atClose) {
     for (int level = 0; level < 2; ++level) HighScore[level] = std::max(HighScore[level], image.HighScore[level]);
     return ReplaceRecordFileWith(image);
   }, tell);
+  WritingWaitingRecord = false;
+  if (!GameClearWaiting) return true;
   if (written) {
     GameClearWaiting.reset();
-  } else {
-    GameClearWaiting->Told = GameClearWaiting->Told || tell;
+  } else if (WriteErrorsTold != toldBefore) {
+    GameClearWaiting->Told = true;
   }
   return written;
 }
@@ -239,6 +249,14 @@ bool TForm1::SaveGame() {
 
   std::string markLost;
   const bool written = UnderSaveLock(kSaveLockWaitSteps, true, [&] {
+    // A record behind a link that cannot be written through (into a folder not there right
+    // now) fails the save before the INI file changes: its question and mark stay the
+    // record's, whose file is still there to come back.
+    std::string linkTrouble;
+    if (!ui::WriteTarget(UserFilePath(app::files::Record), &linkTrouble)) {
+      ShowWriteError(UserFilePath(app::files::Record), linkTrouble);
+      return false;
+    }
     const std::optional<std::string> onDisk = RecordOnDisk();
     MergeBestScores(onDisk);
     const bool withQuestion = QNo >= 150 && QuestionActive;

@@ -46,6 +46,8 @@ class MissedIdiomsNotebook {
 
   // How many notes wait for a write that can be done, and why the last write failed.
   std::size_t WaitingCount() const { return waiting_.size(); }
+  // Idioms to be taken out (覚えた) that the file still holds, as far as the last write knew.
+  std::size_t ForgettingCount() const { return forgetting_.size(); }
   const std::string& LastFailure() const { return lastFailure_; }
 
   struct View {

@@ -72,6 +72,12 @@ void Study::Settle() {
   if (writing_.valid()) writing_.get();
 }
 
+bool Study::SettleWithin(std::chrono::milliseconds within) {
+  if (writing_.valid() && writing_.wait_for(within) != std::future_status::ready) return false;
+  Settle();
+  return true;
+}
+
 bool Study::WriteWaiting() {
   Settle();
   return ChangeBoth();

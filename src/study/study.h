@@ -10,6 +10,7 @@
 // after a verdict keeps it.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <future>
 #include <optional>
@@ -68,6 +69,9 @@ class Study {
   }
   // Waits until the change in flight, if any, is in the files or has failed.
   void Settle();
+  // The same, waiting no longer than `within`; false when the change is still in flight
+  // (it waits for another game's lock, which it may hold for seconds).
+  bool SettleWithin(std::chrono::milliseconds within);
   // Writes what waits; false when some still waits.
   bool WriteWaiting();
   // 覚えた: the idiom leaves the notebook and review. すべて消す: every idiom leaves the

@@ -274,6 +274,7 @@ std::optional<std::string> WriteTarget(const std::string& path, std::string* why
     struct stat st {};
     if (::lstat(current.c_str(), &st) != 0) {
       if (current == path) return path;  // no file yet: made by the write
+      if (errno != ENOENT) return refuse("リンク先「" + current + "」にたどり着けません（" + FailureReason(errno) + "）");
       // A link to a file not there right now: made through the link when its folder is
       // there, and waited for when it is not (a stick not plugged in, a folder not mounted).
       struct stat folder {};

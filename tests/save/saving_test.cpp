@@ -704,10 +704,12 @@ TEST(SaveLock, ABestScoreWrittenLateLeavesTheOtherGamesSavedQuestionAndReviewMar
   b.form->ReviewItem.Checked = true;
   const int held = open(LockPath(a).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   ASSERT_EQ(flock(held, LOCK_EX), 0);
-  ClearTheGame(a, 5000);  // kept: the lock is busy
+  ClearTheGame(a, 5000);
+  ASSERT_TRUE(a.F().GameClearWaiting) << "kept: the lock is busy";
   close(held);
   b.Save();
   ASSERT_EQ(RecordOf(a.RecordPath()).QNo, 150);
+  ASSERT_LT(RecordOf(a.RecordPath()).HighScore[0], 5000);
   EXPECT_TRUE(a.Close());  // the kept best score goes in now
   ASSERT_EQ(RecordOf(a.RecordPath()).HighScore[0], 5000);
 
@@ -732,9 +734,15 @@ TEST(SaveLock, TheGamesOwnStudyWriterNeverHoldsBackItsGameClear) {
     inside.set_value();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   });
+  // The stage clock to its last second, then the writer, then the second that clears.
+  s.F().Score[5] = 3;
+  s.F().Score[0] = 5000;
+  for (int t = 0; t < 179; ++t) s.F().Timer2.Tick();
+  ASSERT_FALSE(s.F().AllCleared);
   s.F().StudyWriteTimerTimer();
   caught.wait();
-  ClearTheGame(s, 5000);
+  s.F().Timer2.Tick();
+  ASSERT_TRUE(s.F().AllCleared);
   ui::WatchWritesForTesting({});
   EXPECT_FALSE(s.F().GameClearWaiting) << "the game clear waited for its own writer, not for the next save";
   EXPECT_EQ(RecordOf(s.RecordPath()).HighScore[0], 5000);
@@ -747,15 +755,22 @@ TEST(SaveCommand, WithReviewOnAndAnIniThatCannotBeReadTheGameIsSavedAndTheLostMa
     bool added;       // an added question in play: its texts need the INI
     bool review;
     bool saved;
+    bool linked = false;  // the INI reads (as empty) but cannot be written
   };
   const Row rows[] = {
       {"a built-in question in a review game", false, true, true},
       {"a built-in question without review", false, false, true},
       {"an added question in a review game", true, true, false},
+      {"an INI that reads but cannot be written", false, true, true, true},
   };
   for (const Row& r : rows) {
     Saving s(r.added);
-    std::filesystem::create_directories(s.IniPath());  // a folder by the INI's name
+    if (r.linked) {
+      // A link into a folder not there right now: read as empty, written nowhere.
+      std::filesystem::create_symlink(s.folder.Path() / "stick" / "TuikaMondai.ini", s.IniPath());
+    } else {
+      std::filesystem::create_directories(s.IniPath());  // a folder by the INI's name
+    }
     s.F().ReviewItem.Checked = r.review;
     s.fake.Answers = {ModalResult::Yes};
     s.F().Save1Click();
@@ -1099,6 +1114,37 @@ TEST(SavedFiles, ALinkIsNeverReplacedAndOneIntoAFolderNotThereFailsTheSaveNaming
       EXPECT_EQ(fs::read_symlink(data / "record1.dat"), link);
     }
   }
+}
+
+TEST(SavedFiles, ASaveThroughARecordLinkIntoAFolderNotThereLeavesTheIniWithTheQuestionOfTheRecordThere) {
+  namespace fs = std::filesystem;
+  Saving s(true);
+  const fs::path data = s.folder.Path() / "data";
+  const fs::path stick = s.folder.Path() / "stick";
+  fs::create_directories(stick);
+  fs::create_symlink(stick / "record1.dat", data / "record1.dat");
+  s.F().ReviewItem.Checked = true;
+  s.fake.Answers = {ModalResult::Yes};
+  s.F().Save1Click();  // the game saved on the stick, during the added question
+  ASSERT_TRUE(s.Said(u"保存しました。"));
+  const std::string ini = *ui::ReadFileBytes(s.IniPath());
+
+  fs::rename(stick, s.folder.Path() / "stick-out");  // the stick is taken out
+  s.F().CurJukugo = u"一期一会";
+  s.fake.Boxes.clear();
+  s.fake.Answers = {ModalResult::Yes};
+  s.F().Save1Click();
+  EXPECT_FALSE(s.Said(u"保存しました。"));
+  EXPECT_EQ(ui::ReadFileBytes(s.IniPath()), ini) << "the INI still holds the question and mark of the record on the stick";
+  for (const auto& e : fs::directory_iterator(data)) {
+    EXPECT_EQ(e.path().filename().string().find(ui::kTemporaryInfix), std::string::npos) << e.path();
+  }
+
+  fs::rename(s.folder.Path() / "stick-out", stick);  // and put back
+  TForm1& g = Resume(s);
+  EXPECT_EQ(g.QNo, 150);
+  EXPECT_EQ(g.CurJukugo, u"以心伝心");
+  EXPECT_TRUE(g.ReviewItem.Checked);
 }
 
 TEST(SavedFiles, AnUnreadableRecordIsKeptAsideOnceWithABoxNamingBothFilesNeverWrittenOver) {

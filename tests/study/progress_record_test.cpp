@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "support/program_folder.h"
 #include "ui/file_io.h"
@@ -247,7 +248,9 @@ TEST(ProgressRecord, APlayersEditThatKeepsTheSizeAndTheTimeOfChangeIsReadBeforeT
   ASSERT_EQ(stat(f.Path().c_str(), &before), 0);
 
   // The player moves the review to another day: the same number of bytes, written in
-  // place, and the time of change put back as a copy tool would.
+  // place, and the time of change put back as a copy tool would. The edit comes after the
+  // file system's clock has ticked, as any edit by hand does.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
   std::string edited = f.Bytes();
   const std::size_t at = edited.find("\t2026-12-17\t");
   ASSERT_NE(at, std::string::npos);

@@ -8,10 +8,10 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <filesystem>
 #include <mutex>
 
+#include "save/save_record.h"
 #include "support/child_process.h"
 #include "support/study_game.h"
 #include "ui/file_io.h"
@@ -174,9 +174,8 @@ TEST(StudyTroubles, LinksIntoAFolderNotThereWaitTellOnceAndAreWrittenThroughWhen
   EXPECT_EQ(record.Days[0].Right + record.Days[0].Wrong, 3);
   EXPECT_EQ(s.Notes().size(), 2u);
   const auto bytes = *ui::ReadFileBytes((stick / "record1.dat").string());
-  std::int32_t best = 0;
-  std::memcpy(&best, bytes.data() + 196, 4);
-  EXPECT_EQ(best, 5000) << "the game clear's best score";
+  const auto rec = save::UnpackSaveRec(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  EXPECT_EQ(rec.HighScore[0], 5000) << "the game clear's best score";
   EXPECT_EQ(s.fake.Boxes.size(), told + 1) << s.AllSaid();
 }
 
@@ -197,7 +196,7 @@ TEST(StudyWriter, ANewChangeWaitsForTheOneInFlightSoTwoNeverRunAtOnce) {
     changed.notify_all();
     // The first write stays in flight until a second change joins it, or long after one
     // started at once would have.
-    if (writes == 1) changed.wait_for(lock, std::chrono::seconds(2), [&] { return inFlight > 1; });
+    if (writes == 1) changed.wait_for(lock, std::chrono::seconds(1), [&] { return inFlight > 1; });
     --inFlight;
   });
   room.Hold({u"一石二鳥", u"m", u"いっせきにちょう", study::Answer::Wrong}, study::Day{std::chrono::year{2026} / 12 / 17});
