@@ -175,10 +175,6 @@ void TForm1::WriteStudyAtClose() {
   const study::ProgressRecord::Waiting waiting = record.WaitingCounts();
   lost(waiting.Answers, u"回分", u"答え", "answers", record.Path(), record.RecordFailure());
   lost(waiting.Learned, u"語分", u"「覚えた」の印", "learned marks", record.Path(), record.RecordFailure());
-  // An answer waits for the day log after the record, never before: those the record
-  // still lacks are told with it, and the rest are the day log's own.
-  if (waiting.DayAnswers > waiting.Answers) {
-    const std::string& reason = record.DayLogFailure().empty() ? record.RecordFailure() : record.DayLogFailure();
-    lost(waiting.DayAnswers - waiting.Answers, u"回分", u"答え", "answers", record.DayLogPath(), reason);
-  }
+  const std::string& dayLogReason = record.DayLogFailure().empty() ? record.RecordFailure() : record.DayLogFailure();
+  lost(waiting.DayLogOnly, u"回分", u"答え", "answers", record.DayLogPath(), dayLogReason);
 }

@@ -34,6 +34,7 @@ constexpr int kIdiomPx = 20;
 constexpr int kReadingPx = 15;
 constexpr int kCountsPx = 13;
 constexpr int kEmptyPx = 16;
+constexpr int kUnreadPx = 13;  // the lines the game cannot read, above the file line
 
 constexpr int kPad = 8;       // inside a panel, around what it holds
 constexpr int kGap = 12;      // between two texts on one line
@@ -336,6 +337,14 @@ ProgressDialog::ProgressDialog(const ProgressWindow& window, QWidget* parent) : 
   scroll_->verticalScrollBar()->setStyleSheet(ScrollBarStyle());
   SetDeepGround(*scroll_->viewport());
 
+  if (const std::u16string unread = window.UnreadLines(); !unread.empty()) {
+    unread_ = new QLabel(LabelText(unread), this);
+    unread_->setFont(Face(kUnreadPx, false));
+    unread_->setWordWrap(true);
+    unread_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    SetInk(*unread_, kMeaning);
+    unread_->setFixedHeight(unread_->heightForWidth(width - margins.left() - margins.right()));
+  }
   file_ = MakeFileLabel(this);
   close_ = MakeButton(this, ProgressWindow::CloseButton);
   close_->setDefault(true);
@@ -346,6 +355,10 @@ ProgressDialog::ProgressDialog(const ProgressWindow& window, QWidget* parent) : 
 
   column->addWidget(scroll_, 1);
   column->addSpacing(4);
+  if (unread_) {
+    column->addWidget(unread_);
+    column->addSpacing(4);
+  }
   column->addWidget(file_);
   column->addSpacing(4);
   column->addLayout(buttons);

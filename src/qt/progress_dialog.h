@@ -1,8 +1,9 @@
 // The learning window, 学習の記録: a modal dialog over the main window, in the game's
 // colours and Japanese face. At the top the totals of the record; below them the right
 // and wrong answers of each of the last days as stacked bars, today's the last and on a
-// lighter band; then the idioms missed most, each with its reading and counts. The file
-// line and 閉じる close it off. An empty record shows its one line in place of all that.
+// lighter band; then the idioms missed most, each with its reading and counts. The lines
+// of the files the game cannot read, when there are any, the file line and 閉じる close
+// it off. An empty record shows its one line in place of all that.
 // Return (閉じる is the default button) and Esc close it.
 #pragma once
 
@@ -98,6 +99,8 @@ class ProgressDialog final : public QDialog {
   QWidget* Legend() const { return legend_; }
   // The idioms missed most, a line each, in the model's order.
   const std::vector<MissedLine*>& MostMissed() const { return missed_; }
+  // The model's unread lines in the meaning's yellow, whole; none when every line is read.
+  QLabel* UnreadLabel() const { return unread_; }
   QLabel* FileLabel() const { return file_; }
   QPushButton* CloseButton() const { return close_; }
   QScrollArea* Body() const { return scroll_; }
@@ -112,6 +115,7 @@ class ProgressDialog final : public QDialog {
   DayChart* chart_ = nullptr;
   QWidget* legend_ = nullptr;
   std::vector<MissedLine*> missed_;
+  QLabel* unread_ = nullptr;
   QLabel* file_ = nullptr;
   QPushButton* close_ = nullptr;
 };

@@ -13,17 +13,24 @@ std::string FormatDay(Day day) {
 }
 
 std::optional<Day> ParseDay(std::string_view text) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-  auto number = [&](std::size_t from, std::size_t count) -> std::optional<int> {
+  std::size_t at = 0;
+  // The number of `least` to `most` digits at `at`, and `at` past them.
+  auto number = [&](std::size_t least, std::size_t most) -> std::optional<int> {
     int n = 0;
-    for (std::size_t i = from; i < from + count; ++i) {
-      if (text[i] < '0' || text[i] > '9') return std::nullopt;
-      n = n * 10 + (text[i] - '0');
+    std::size_t count = 0;
+    for (; at < text.size() && count < most && text[at] >= '0' && text[at] <= '9'; ++at, ++count) {
+      n = n * 10 + (text[at] - '0');
     }
+    if (count < least) return std::nullopt;
     return n;
   };
-  const auto y = number(0, 4), m = number(5, 2), d = number(8, 2);
-  if (!y || !m || !d || *y < 1000) return std::nullopt;
+  const auto y = number(4, 4);
+  if (!y || *y < 1000 || at == text.size() || (text[at] != '-' && text[at] != '/')) return std::nullopt;
+  const char by = text[at++];
+  const auto m = number(1, 2);
+  if (!m || at == text.size() || text[at++] != by) return std::nullopt;
+  const auto d = number(1, 2);
+  if (!d || at != text.size()) return std::nullopt;
   const std::chrono::year_month_day ymd{std::chrono::year{*y}, std::chrono::month(static_cast<unsigned>(*m)),
                                         std::chrono::day(static_cast<unsigned>(*d))};
   if (!ymd.ok()) return std::nullopt;

@@ -72,10 +72,15 @@ void ProgressRecord::NameKeptLines(const T& table, const std::string& path) cons
   }
 }
 
-void ProgressRecord::ApplyTo(ProgressTable& record, std::vector<std::u16string>* retired) const {
+std::vector<Judgement> ProgressRecord::ApplyTo(ProgressTable& record, std::vector<std::u16string>* retired) const {
   std::vector<std::u16string> learned;
+  std::vector<Judgement> waiting;
   for (const Judgement& j : held_) {
     Progress* p = record.Find(j.Jukugo);
+    if (!p && record.KeptFor(j.Jukugo)) {
+      waiting.push_back(j);
+      continue;
+    }
     if (j.Retiring) {
       if (p) Retire(*p);
       continue;
@@ -90,10 +95,11 @@ void ProgressRecord::ApplyTo(ProgressTable& record, std::vector<std::u16string>*
     if (Judge(*p, j.Given, j.On) == ReviewChange::Retired) learned.push_back(j.Jukugo);
   }
   // Learned as the last of the verdicts left it: one missed again after it is not.
-  if (!retired) return;
+  if (!retired) return waiting;
   for (const std::u16string& jukugo : learned) {
     if (!study::InReview(*record.Find(jukugo))) retired->push_back(jukugo);
   }
+  return waiting;
 }
 
 void ProgressRecord::ApplyTo(DayLog& days) const {
@@ -130,8 +136,14 @@ void ProgressRecord::Written(const std::string& path) {
 
 ProgressRecord::Waiting ProgressRecord::WaitingCounts() const {
   Waiting w;
-  for (const Judgement& j : held_) ++(j.Retiring ? w.Learned : w.Answers);
-  w.DayAnswers = heldDays_.size();
+  // An answer that waits for the record also waits for the day log, unless it is in the
+  // log already (held back by its idiom's unreadable line): those are told with the record.
+  std::size_t forBoth = 0;
+  for (const Judgement& j : held_) {
+    ++(j.Retiring ? w.Learned : w.Answers);
+    if (!j.Retiring && !j.InDayLog) ++forBoth;
+  }
+  w.DayLogOnly = heldDays_.size() - std::min(forBoth, heldDays_.size());
   return w;
 }
 
@@ -142,13 +154,13 @@ bool ProgressRecord::Change(std::vector<std::u16string>* retired) {
     std::optional<ProgressTable> record = ReadTable<ProgressTable>(path_);
     if (!record) return LeftAlone(path_);
     std::vector<std::u16string> learned;
-    ApplyTo(*record, &learned);
+    std::vector<Judgement> waiting = ApplyTo(*record, &learned);
     if (!ui::WriteFileAtomically(path_, record->Text(), &error)) return FailOn(path_, std::move(error));
     Written(path_);
     // Under the folder's lock no other game changes the file between the write and this look.
     Know(*record, StampOf(path_));
     if (retired) retired->insert(retired->end(), learned.begin(), learned.end());
-    held_.clear();
+    held_ = std::move(waiting);
   }
   if (!heldDays_.empty()) {
     std::optional<DayLog> days = ReadTable<DayLog>(dayLogPath_);
@@ -157,9 +169,21 @@ bool ProgressRecord::Change(std::vector<std::u16string>* retired) {
     if (!ui::WriteFileAtomically(dayLogPath_, days->Text(), &error)) return FailOn(dayLogPath_, std::move(error));
     Written(dayLogPath_);
     heldDays_.clear();
+    for (Judgement& j : held_) j.InDayLog = true;
   }
   Troubles.Forgive();
+  if (!held_.empty()) return HeldBack();
   return true;
+}
+
+bool ProgressRecord::HeldBack() {
+  std::u16string idioms;
+  for (const Judgement& j : held_) {
+    const std::u16string named = u"「" + j.Jukugo + u"」";
+    if (idioms.find(named) == std::u16string::npos) idioms += named;
+  }
+  recordFailure_ = ui::Utf16ToUtf8(idioms) + "の行を読み込めないため、その熟語の答えを書き込めません";
+  return false;
 }
 
 ProgressRecord::View ProgressRecord::Read() const {
@@ -169,6 +193,8 @@ ProgressRecord::View ProgressRecord::Read() const {
   v.Readable = record && days;
   if (!record) record.emplace();
   if (!days) days.emplace();
+  for (const auto& line : record->Kept()) v.KeptLines.push_back(line.Number);
+  for (const auto& line : days->Kept()) v.KeptDayLines.push_back(line.Number);
   ApplyTo(*record, nullptr);
   ApplyTo(*days);
   v.Entries = record->Entries();

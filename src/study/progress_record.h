@@ -1,8 +1,9 @@
 // The progress record, 学習記録.tsv, and its day log, 日ごとの記録.tsv, and every change
 // made to them. Like the notebook, each change reads the files again, so that a player's
-// edits stay, and replaces them whole. A line that is not a row stays as it stands and is
-// named once on standard error; a file that cannot be read is left as it is, never
-// overwritten, and what it should take waits until it can be read.
+// edits stay, and replaces them whole. A line that is not a row stays as it stands, is
+// named once on standard error and shown in the learning window, and an answer for an
+// idiom whose line it is waits until it can be read; a file that cannot be read is left
+// as it is, never overwritten, and what it should take waits until it can be read.
 //
 // Every call runs where it is called; the study room runs the changes beside the game's
 // thread with the folder's save lock held.
@@ -28,6 +29,7 @@ struct Judgement {
   Answer Given = Answer::Right;
   Day On;
   bool Retiring = false;
+  bool InDayLog = false;  // its answer is counted in the day log; it waits for the record alone
 };
 
 class ProgressRecord {
@@ -60,6 +62,10 @@ class ProgressRecord {
     std::vector<Progress> Entries;  // in the file's order, then the idioms first judged since
     std::vector<DayCount> Days;
     bool Readable = true;  // false: a file is there but cannot be read
+    // The lines of each file kept as they stand, by number (1: the first); an answer for
+    // an idiom whose line is among them waits, held, until the line can be read.
+    std::vector<int> KeptLines;
+    std::vector<int> KeptDayLines;
   };
   // As the files hold it now, with what is held put in; reading changes nothing.
   View Read() const;
@@ -71,15 +77,19 @@ class ProgressRecord {
   std::shared_ptr<const std::vector<Progress>> InReview();
 
   // The answers and retirements not yet in both files (a record written with a day log
-  // that failed still holds its answers for the log).
-  std::size_t HeldCount() const { return std::max(held_.size(), heldDays_.size()); }
+  // that failed still holds its answers for the log; one held back from the record by its
+  // idiom's unreadable line may be in the log already).
+  std::size_t HeldCount() const {
+    auto recordOnly = [](const Judgement& j) { return j.Retiring || j.InDayLog; };
+    return heldDays_.size() + static_cast<std::size_t>(std::count_if(held_.begin(), held_.end(), recordOnly));
+  }
   // What waits, by file and in the player's terms, for the message at the close: answers
-  // and 覚えた marks not yet in the record, answers not yet in the day log; and why each
-  // file's last write failed.
+  // and 覚えた marks not yet in the record, answers that only the day log lacks; and why
+  // each file's last write failed.
   struct Waiting {
     std::size_t Answers = 0;
     std::size_t Learned = 0;
-    std::size_t DayAnswers = 0;
+    std::size_t DayLogOnly = 0;
   };
   Waiting WaitingCounts() const;
   const std::string& RecordFailure() const { return recordFailure_; }
@@ -99,9 +109,13 @@ class ProgressRecord {
   // A file's table; nothing when it is there but cannot be read.
   template <typename T>
   std::optional<T> ReadTable(const std::string& path) const;
-  // Applies what is held to the tables, the retired idioms into `retired`.
-  void ApplyTo(ProgressTable& record, std::vector<std::u16string>* retired) const;
+  // Applies what is held to the tables, the retired idioms into `retired`. Returns what
+  // the record could not take: what came for an idiom whose own line is kept unread,
+  // which a second row of that idiom would stand beside.
+  std::vector<Judgement> ApplyTo(ProgressTable& record, std::vector<std::u16string>* retired) const;
   void ApplyTo(DayLog& days) const;
+  // Change's answer while some of what is held waits for an unreadable line.
+  bool HeldBack();
   // Names each kept line once on standard error.
   template <typename T>
   void NameKeptLines(const T& table, const std::string& path) const;

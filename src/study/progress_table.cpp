@@ -1,5 +1,7 @@
 #include "study/progress_table.h"
 
+#include <algorithm>
+
 #include "bank/added_questions.h"
 #include "ui/text.h"
 #include "ui/text_encoding.h"
@@ -9,8 +11,101 @@ namespace study {
 
 namespace {
 
-// A count as written: digits only, empty for 0, anything beyond the limit read as it.
+// A line's fields as a spreadsheet writes them: cut at tabs, and a field that begins with
+// a double quote runs to the quote that closes it, tabs inside it, "" inside it standing
+// for one quote.
+template <typename C>
+struct Fields {
+  std::vector<std::basic_string_view<C>> Raw;   // each as it stands in the line
+  std::vector<std::basic_string_view<C>> Text;  // each as it reads: without its quotes
+  // False when a quote is left open (a field that goes on past the line's end) or text
+  // follows a closing quote: the line is no row. The fields before that one are there.
+  bool Whole = true;
+};
+
+// Cuts `line` into `out`. The texts unquoted live in `scratch`, reused from line to line.
+template <typename C>
+void SplitFields(std::basic_string_view<C> line, Fields<C>& out, std::basic_string<C>& scratch) {
+  using View = std::basic_string_view<C>;
+  out.Raw.clear();
+  out.Text.clear();
+  out.Whole = true;
+  scratch.clear();
+  scratch.reserve(line.size());  // never more than the line: the views into it stay put
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t from = at;
+    if (at < line.size() && line[at] == C('"')) {
+      std::size_t close = at + 1;
+      bool doubled = false;
+      for (; close < line.size(); ++close) {
+        if (line[close] != C('"')) continue;
+        if (close + 1 < line.size() && line[close + 1] == C('"')) {
+          doubled = true;
+          ++close;
+          continue;
+        }
+        break;
+      }
+      if (close >= line.size() || (close + 1 < line.size() && line[close + 1] != C('\t'))) {
+        out.Raw.push_back(line.substr(from));
+        out.Text.push_back(line.substr(from));
+        out.Whole = false;
+        return;
+      }
+      View inside = line.substr(at + 1, close - at - 1);
+      if (doubled) {
+        const std::size_t start = scratch.size();
+        for (std::size_t i = 0; i < inside.size(); ++i) {
+          scratch.push_back(inside[i]);
+          if (inside[i] == C('"')) ++i;
+        }
+        inside = View(scratch).substr(start);
+      }
+      at = close + 1;
+      out.Raw.push_back(line.substr(from, at - from));
+      out.Text.push_back(inside);
+    } else {
+      at = std::min(line.find(C('\t'), at), line.size());
+      out.Raw.push_back(line.substr(from, at - from));
+      out.Text.push_back(out.Raw.back());
+    }
+    if (at == line.size()) return;
+    ++at;  // the tab
+  }
+}
+
+// A text as a spreadsheet reads it back: in quotes when it begins with one or holds a tab
+// or a CR, which would end the field or the line.
+std::u16string AsField(std::u16string_view text) {
+  if (text.empty() || (text.front() != u'"' && text.find_first_of(u"\t\r") == std::u16string_view::npos)) {
+    return std::u16string(text);
+  }
+  std::u16string quoted = u"\"";
+  for (char16_t c : text) {
+    quoted += c;
+    if (c == u'"') quoted += u'"';
+  }
+  return quoted + u'"';
+}
+
+std::u16string_view WithoutBlanks(std::u16string_view field) {
+  while (!field.empty() && field.front() == u' ') field.remove_prefix(1);
+  while (!field.empty() && field.back() == u' ') field.remove_suffix(1);
+  return field;
+}
+
+// A count as written: digits, a spreadsheet's blanks around them and its ".0" after them
+// allowed, empty for 0; anything beyond the limit read as it. A fraction is no count.
 std::optional<int> ReadCount(std::u16string_view field) {
+  field = WithoutBlanks(field);
+  if (const std::size_t point = field.find(u'.'); point != std::u16string_view::npos) {
+    const std::u16string_view fraction = field.substr(point + 1);
+    if (point == 0 || fraction.empty() || fraction.find_first_not_of(u'0') != std::u16string_view::npos) {
+      return std::nullopt;
+    }
+    field = field.substr(0, point);
+  }
   long long n = 0;
   for (char16_t c : field) {
     if (c < u'0' || c > u'9') return std::nullopt;
@@ -19,8 +114,9 @@ std::optional<int> ReadCount(std::u16string_view field) {
   return static_cast<int>(n);
 }
 
-// A date as written; an empty field is no date.
+// A date as written (see ParseDay), blanks around it allowed; an empty field is no date.
 std::optional<std::optional<Day>> ReadDate(std::u16string_view field) {
+  field = WithoutBlanks(field);
   if (field.empty()) return std::optional<Day>{};
   for (char16_t c : field) {
     if (c > 0x7F) return std::nullopt;
@@ -52,6 +148,19 @@ T WithoutCr(T line) {
   return line;
 }
 
+// The names of Header's columns, in its order.
+template <typename Rows>
+const std::array<std::u16string, Rows::Columns>& ColumnNames() {
+  static const std::array<std::u16string, Rows::Columns> names = [] {
+    std::array<std::u16string, Rows::Columns> in;
+    const std::u16string header = ui::Utf8ToUtf16Lossy(Rows::Header);
+    const std::vector<std::u16string_view> parts = Split(header, u'\t');
+    for (int k = 0; k < Rows::Columns; ++k) in[k] = std::u16string(parts[k]);
+    return in;
+  }();
+  return names;
+}
+
 }  // namespace
 
 std::optional<Progress> RecordRows::Read(const std::vector<std::u16string_view>& f) {
@@ -76,10 +185,9 @@ std::optional<Progress> RecordRows::Read(const std::vector<std::u16string_view>&
   return p;
 }
 
-std::u16string RecordRows::Write(const Progress& p) {
-  return p.Jukugo + u'\t' + p.Yomi + u'\t' + Count(p.Asked) + u'\t' + Count(p.Right) + u'\t' + Count(p.Wrong) +
-         u'\t' + Count(p.Run) + u'\t' + Count(p.Step) + u'\t' + (InReview(p) ? Date(p.Due) : u"") + u'\t' +
-         Date(p.Last);
+std::array<std::u16string, kRecordColumns> RecordRows::Write(const Progress& p) {
+  return {AsField(p.Jukugo), AsField(p.Yomi), Count(p.Asked), Count(p.Right), Count(p.Wrong), Count(p.Run),
+          Count(p.Step),     InReview(p) ? Date(p.Due) : u"", Date(p.Last)};
 }
 
 std::optional<DayCount> DayRows::Read(const std::vector<std::u16string_view>& f) {
@@ -89,7 +197,9 @@ std::optional<DayCount> DayRows::Read(const std::vector<std::u16string_view>& f)
   return DayCount{**date, *right, *wrong};
 }
 
-std::u16string DayRows::Write(const DayCount& d) { return Date(d.Date) + u'\t' + Count(d.Right) + u'\t' + Count(d.Wrong); }
+std::array<std::u16string, kDayLogColumns> DayRows::Write(const DayCount& d) {
+  return {Date(d.Date), Count(d.Right), Count(d.Wrong)};
+}
 
 std::u16string DayRows::Key(const DayCount& d) { return Date(d.Date); }
 
@@ -122,39 +232,115 @@ Table<Rows> Table<Rows>::Parse(std::string_view bytes) {
   // A line each: a record of 10,000 idioms is not moved about as it grows.
   t.lines_.reserve(lines.size());
   t.index_.reserve(lines.size());
-  const std::u16string header = ui::Utf8ToUtf16Lossy(Rows::Header);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::u16string_view line = WithoutCr(lines[i]);
-    if (i == 0 && line == header) continue;
-    const std::vector<std::u16string_view> fields = Split(line, u'\t');
-    std::optional<Row> row;
-    if (fields.size() >= static_cast<std::size_t>(Rows::Columns)) row = Rows::Read(fields);
-    if (row && !t.index_.contains(Rows::Key(*row))) {
-      std::u16string_view extra;
-      if (fields.size() > static_cast<std::size_t>(Rows::Columns)) {
-        extra = line.substr(static_cast<std::size_t>(fields[Rows::Columns].data() - line.data()));
+  Fields<char16_t> fields;
+  std::u16string scratch;
+  std::size_t first = 0;
+  if (!lines.empty()) {
+    const std::u16string_view line = WithoutCr(lines[0]);
+    SplitFields(line, fields, scratch);
+    // Each name's first column; a name again is a column of the player's.
+    std::array<int, Rows::Columns> at;
+    at.fill(-1);
+    std::vector<int> owner(fields.Text.size(), -1);
+    const auto& names = ColumnNames<Rows>();
+    for (std::size_t c = 0; c < fields.Text.size() && fields.Whole; ++c) {
+      const auto k = std::find(names.begin(), names.end(), WithoutBlanks(fields.Text[c])) - names.begin();
+      if (k < Rows::Columns && at[k] < 0) {
+        at[k] = static_cast<int>(c);
+        owner[c] = static_cast<int>(k);
       }
+    }
+    if (fields.Whole && std::find(at.begin(), at.end(), -1) == at.end()) {
+      t.at_ = at;
+      t.owner_ = std::move(owner);
+      t.header_ = ui::Utf16ToUtf8(line);
+      first = 1;
+    }
+  }
+  // The player's order, or columns of their own: each row keeps its line to write back.
+  const bool theirs = !t.owner_.empty() && (t.owner_.size() != static_cast<std::size_t>(Rows::Columns) ||
+                                            !std::is_sorted(t.owner_.begin(), t.owner_.end()));
+  const auto needs = static_cast<std::size_t>(*std::max_element(t.at_.begin(), t.at_.end())) + 1;
+  std::vector<std::u16string_view> ordered(Rows::Columns);
+  for (std::size_t i = first; i < lines.size(); ++i) {
+    const std::u16string_view line = WithoutCr(lines[i]);
+    SplitFields(line, fields, scratch);
+    std::optional<Row> row;
+    if (fields.Whole && fields.Text.size() >= needs) {
+      for (int k = 0; k < Rows::Columns; ++k) ordered[k] = fields.Text[t.at_[k]];
+      row = Rows::Read(ordered);
+    }
+    if (row && !t.index_.contains(Rows::Key(*row))) {
       t.Add(std::move(*row));
-      t.lines_.back().Text = ui::Utf16ToUtf8(extra);
+      if (theirs || fields.Text.size() > static_cast<std::size_t>(Rows::Columns)) {
+        t.lines_.back().Text = ui::Utf16ToUtf8(line);
+      }
       continue;
     }
     std::string text = raw.empty() ? ui::Utf16ToUtf8(line) : std::string(WithoutCr(raw[i]));
-    if (!line.empty()) t.kept_.push_back({static_cast<int>(i) + 1, text});
+    if (!line.empty()) {
+      t.kept_.push_back({static_cast<int>(i) + 1, text});
+      // Its key as a spreadsheet reads it; where a quote is left open, also the text in
+      // the key's column up to its tab, without quotes.
+      const auto keyAt = static_cast<std::size_t>(t.at_[0]);
+      if (keyAt < fields.Text.size() && (fields.Whole || keyAt + 1 < fields.Text.size())) {
+        t.keptKeys_.emplace(fields.Text[keyAt]);
+      }
+      if (!fields.Whole) {
+        const std::vector<std::u16string_view> plain = Split(line, u'\t');
+        if (keyAt < plain.size()) {
+          std::u16string_view key = plain[keyAt];
+          if (!key.empty() && key.front() == u'"') key.remove_prefix(1);
+          if (!key.empty() && key.back() == u'"') key.remove_suffix(1);
+          t.keptKeys_.emplace(key);
+        }
+      }
+    }
     t.lines_.push_back({std::nullopt, std::move(text)});
   }
   return t;
 }
 
 template <typename Rows>
+std::string Table<Rows>::RowText(const Line& line) const {
+  const std::array<std::u16string, Rows::Columns> values = Rows::Write(*line.Entry);
+  // The column of the player's line at `c`: one of the game's, or -1.
+  auto owner = [&](std::size_t c) {
+    if (owner_.empty()) return c < values.size() ? static_cast<int>(c) : -1;
+    return c < owner_.size() ? owner_[c] : -1;
+  };
+  if (line.Text.empty()) {
+    // A row the game added, or one of the game's columns only: the player's columns empty.
+    std::u16string text;
+    const std::size_t width = owner_.empty() ? values.size() : owner_.size();
+    for (std::size_t c = 0; c < width; ++c) {
+      if (c > 0) text += u'\t';
+      if (const int k = owner(c); k >= 0) text += values[k];
+    }
+    return ui::Utf16ToUtf8(text);
+  }
+  // The player's line, each of the game's columns in the game's form, theirs as they stand.
+  Fields<char> fields;
+  std::string scratch;
+  SplitFields(std::string_view(line.Text), fields, scratch);
+  std::string text;
+  for (std::size_t c = 0; c < fields.Raw.size(); ++c) {
+    if (c > 0) text += '\t';
+    if (const int k = owner(c); k >= 0) {
+      text += ui::Utf16ToUtf8(values[k]);
+    } else {
+      text += fields.Raw[c];
+    }
+  }
+  return text;
+}
+
+template <typename Rows>
 std::string Table<Rows>::Text() const {
-  std::string text(Rows::Header);
+  std::string text = header_.empty() ? std::string(Rows::Header) : header_;
   text += '\n';
   for (const Line& line : lines_) {
-    if (line.Entry) {
-      text += ui::Utf16ToUtf8(Rows::Write(*line.Entry));
-      if (!line.Text.empty()) text += '\t';
-    }
-    text += line.Text;
+    text += line.Entry ? RowText(line) : line.Text;
     text += '\n';
   }
   return text;

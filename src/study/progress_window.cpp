@@ -1,6 +1,7 @@
 #include "study/progress_window.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <unordered_map>
 
 #include "ui/text.h"
@@ -9,7 +10,10 @@
 namespace study {
 
 ProgressWindow::ProgressWindow(Study& study, Day today)
-    : record_(study.ReadRecord()), path_(study.Record().Path()), today_(today) {
+    : record_(study.ReadRecord()),
+      path_(study.Record().Path()),
+      dayLogPath_(study.Record().DayLogPath()),
+      today_(today) {
   std::unordered_map<int, const DayCount*> byDay;
   for (const DayCount& d : record_.Days) byDay.emplace(static_cast<int>(d.Date.time_since_epoch().count()), &d);
   for (int back = kChartDays - 1; back >= 0; --back) {
@@ -24,6 +28,7 @@ ProgressWindow::ProgressWindow(Study& study, Day today)
 
 std::u16string_view ProgressWindow::EmptyLine() const {
   if (!record_.Readable) return u"学習の記録のファイルを読み込めないため、記録を表示できません。";
+  if (!record_.KeptLines.empty()) return u"学習の記録のファイルに読み込める行がないため、記録を表示できません。";
   return u"まだ記録がありません。問題に答えると、ここに毎日の答えが記録されます。";
 }
 
@@ -73,5 +78,28 @@ std::vector<ProgressWindow::Missed> ProgressWindow::MostMissed() const {
 }
 
 std::u16string ProgressWindow::FileLine() const { return u"ファイル：" + ui::Utf8ToUtf16Lossy(path_); }
+
+std::u16string ProgressWindow::UnreadLines() const {
+  // At most this many line numbers; the rest are counted.
+  constexpr std::size_t kNumbersShown = 10;
+  std::u16string text;
+  auto sentence = [&](const std::string& path, const std::vector<int>& lines) {
+    if (lines.empty()) return;
+    if (!text.empty()) text += u'\r';
+    text += u"「" + ui::Utf8ToUtf16Lossy(std::filesystem::path(path).filename().string()) + u"」の";
+    for (std::size_t k = 0; k < lines.size() && k < kNumbersShown; ++k) {
+      if (k > 0) text += u"、";
+      text += ui::IntToStr(lines[k]);
+    }
+    text += u"行目";
+    if (lines.size() > kNumbersShown) {
+      text += u"ほか" + ui::IntToStr(static_cast<long long>(lines.size() - kNumbersShown)) + u"行";
+    }
+    text += u"は読み込めないため、そのまま残しています。";
+  };
+  sentence(path_, record_.KeptLines);
+  sentence(dayLogPath_, record_.KeptDayLines);
+  return text;
+}
 
 }  // namespace study

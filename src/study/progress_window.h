@@ -57,10 +57,15 @@ class ProgressWindow {
 
   // Where the record is kept; a line saying it cannot be read when it cannot.
   std::u16string FileLine() const;
+  // The lines of the record and of the day log the game cannot read and keeps as they
+  // stand: a sentence for each file that has any, naming the file and the lines, the
+  // two apart by "\r"; empty when every line is read.
+  std::u16string UnreadLines() const;
 
  private:
   ProgressRecord::View record_;
   std::string path_;
+  std::string dayLogPath_;
   Day today_;
   std::vector<DayBar> chart_;
 };

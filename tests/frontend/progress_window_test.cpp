@@ -143,6 +143,7 @@ void ExpectTheProgressWindowMirrorsItsModel() {
   }
   EXPECT_EQ(d.FileLabel()->toolTip(), Q(model.FileLine()));
   EXPECT_TRUE(d.FileLabel()->isVisible());
+  EXPECT_EQ(d.UnreadLabel(), nullptr) << "every line read";
   EXPECT_LE(d.Body()->widget()->width(), d.Body()->viewport()->width()) << "nothing runs past the right edge";
 
   DayChart& chart = *d.Chart();
@@ -299,6 +300,36 @@ TEST(ProgressWindow, MirrorsItsModelTotalsTodaysBarByInkAndTheTenIdiomsMissedMos
 
 TEST(ProgressWindow, AnEmptyOrUnreadableRecordShowsItsOneLineInPlaceOfEverythingElse) {
   ExpectAnEmptyRecordShowsItsLineAlone();
+}
+
+TEST(ProgressWindow, NamesTheLinesItCannotReadWholeAboveTheFileLine) {
+  struct Case {
+    const char* what;
+    bool alsoRows;  // a month of play besides the unreadable lines
+  };
+  for (const Case& c : {Case{"beside a month of play", true}, Case{"in a record of no line read", false}}) {
+    SCOPED_TRACE(c.what);
+    StudyGame g;
+    if (c.alsoRows) {
+      WriteAMonthOfPlay(g);
+    } else {
+      ASSERT_TRUE(g.WriteRecord({}));
+    }
+    std::string bytes = ui::ReadFileBytes(g.RecordPath()).value_or("");
+    for (int k = 0; k < 12; ++k) bytes += "画竜点睛\tがりょうてんせい\t3.5\t1\t2\t0\t1\t2026/12/1\t2026/11/9\n";
+    ASSERT_TRUE(ui::WriteFileAtomically(g.RecordPath(), bytes, nullptr));
+    const ProgressWindow model(g.form.Study, g.platform.Today());
+    ASSERT_FALSE(model.UnreadLines().empty());
+    ProgressDialog d(model, &g.window);
+    d.show();
+    QApplication::processEvents();
+    ASSERT_NE(d.UnreadLabel(), nullptr);
+    EXPECT_EQ(d.UnreadLabel()->text(), qtfront::look::LabelText(model.UnreadLines()));
+    EXPECT_TRUE(ShownWhole(d.UnreadLabel()));
+    EXPECT_EQ(d.EmptyLabel() != nullptr, !c.alsoRows);
+    EXPECT_LT(d.UnreadLabel()->geometry().bottom(), d.FileLabel()->geometry().top());
+    EXPECT_TRUE(d.rect().contains(d.CloseButton()->geometry())) << "閉じる inside the window";
+  }
 }
 
 TEST(ProgressWindow, IsAsTallAsItsContentsOrFitsTheScreenAndThenScrolls) {

@@ -1,5 +1,6 @@
 // The progress record and its day log as files: written, read back as the same entries,
-// a player's edits and lines kept, a file that cannot be read left as it is.
+// a player's edits and lines kept, what a spreadsheet saves read, a file that cannot be
+// read left as it is; and the learning window naming the lines it cannot read.
 #include "study/progress_record.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "study/progress_window.h"
 #include "support/program_folder.h"
 #include "ui/file_io.h"
 #include "ui/utf8.h"
@@ -72,9 +74,9 @@ TEST(ProgressRecord, APlayersEditsAndLinesOfTheirOwnAreKeptAndABadLineIsNamedOnc
                      "一石二鳥\tふたつめ\t1\t1\t0\t1\t0\t\t\n");                                // the idiom once more
   testing::internal::CaptureStderr();
   f.Judge(u"一石二鳥", Answer::Right, kDay, u"いっせきにちょう");
-  f.Judge(u"画竜点睛", Answer::Wrong);
+  f.Judge(u"一心不乱", Answer::Wrong);
   ASSERT_TRUE(f.record.Change(nullptr));
-  f.Judge(u"画竜点睛", Answer::Right);
+  f.Judge(u"一心不乱", Answer::Right);
   ASSERT_TRUE(f.record.Change(nullptr));
   const std::string told = testing::internal::GetCapturedStderr();
 
@@ -85,7 +87,7 @@ TEST(ProgressRecord, APlayersEditsAndLinesOfTheirOwnAreKeptAndABadLineIsNamedOnc
                            "温故知新\tおんこちしん\t1\t1\t0\t1\t5\t2026-12-20\t2026-12-10\n"
                            "画竜点睛\tがりょうてんせい\t-1\t0\t0\t0\t0\t\t\n"
                            "一石二鳥\tふたつめ\t1\t1\t0\t1\t0\t\t\n"
-                           "画竜点睛\tよみ\t2\t1\t1\t1\t2\t2026-12-18\t2026-12-17\n");
+                           "一心不乱\tよみ\t2\t1\t1\t1\t2\t2026-12-18\t2026-12-17\n");
   for (const char* line : {"line 4 ", "line 6 ", "line 7 "}) {
     const std::size_t at = told.find(line);
     EXPECT_NE(at, std::string::npos) << line << " is named: " << told;
@@ -266,6 +268,179 @@ TEST(ProgressRecord, APlayersEditThatKeepsTheSizeAndTheTimeOfChangeIsReadBeforeT
   const auto rows = f.record.InReview();
   ASSERT_EQ(rows->size(), 1u);
   EXPECT_EQ((*rows)[0].Due, Day{year{2027} / 1 / 9}) << "the edit is read though the size and the time of change are the same";
+}
+
+TEST(ProgressRecord, ASpreadsheetsFormsAreReadAndTheNextAnswerUpdatesTheirRowInTheGamesForms) {
+  // One idiom in review (step 1, overdue since 12/1) and one day, each case in one form
+  // a spreadsheet saves; a right answer on 12/17 then moves the idiom on and counts the day.
+  struct Case {
+    const char* what;
+    std::string record;  // its line after the game's line of column names
+    std::string days;    // the day log's, likewise
+    std::u16string yomi = u"いっせきにちょう";
+    std::string yomiWritten = "いっせきにちょう";
+  } cases[] = {
+      {"dates with slashes, month and day in one digit",
+       "一石二鳥\tいっせきにちょう\t3\t1\t2\t0\t1\t2026/12/1\t2026/11/9", "2026/12/17\t3\t2"},
+      {"dates with hyphens in one digit", "一石二鳥\tいっせきにちょう\t3\t1\t2\t0\t1\t2026-12-1\t2026-11-9",
+       "2026-12-17\t3\t2"},
+      {"dates with slashes in two digits", "一石二鳥\tいっせきにちょう\t3\t1\t2\t0\t1\t2026/12/01\t2026/11/09",
+       "2026/12/17\t3\t2"},
+      {"every field in double quotes",
+       "\"一石二鳥\"\t\"いっせきにちょう\"\t\"3\"\t\"1\"\t\"2\"\t\"0\"\t\"1\"\t\"2026-12-01\"\t\"2026-11-09\"",
+       "\"2026-12-17\"\t\"3\"\t\"2\""},
+      {"numbers with blanks around them", "一石二鳥\tいっせきにちょう\t 3\t1 \t 2 \t0\t  1\t2026-12-01\t2026-11-09",
+       "2026-12-17\t 3\t2 "},
+      {"whole numbers with .0 and .00", "一石二鳥\tいっせきにちょう\t3.0\t1.00\t2.0\t0.0\t1.0\t2026-12-01\t2026-11-09",
+       "2026-12-17\t3.0\t2.00"},
+      {"a reading in quotes holding a tab and a quote written twice",
+       "一石二鳥\t\"いっせき\"\"に\tちょう\"\t3\t1\t2\t0\t1\t2026-12-01\t2026-11-09", "2026-12-17\t3\t2",
+       u"いっせき\"に\tちょう", "\"いっせき\"\"に\tちょう\""},
+      {"all of them at once with CRLF",
+       "\"一石二鳥\"\tいっせきにちょう\t3.0\t 1\t\"2\"\t0\t1\t\"2026/12/1\"\t 2026/11/9 \r",
+       "\"2026/12/17\"\t 3.0\t2\r"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordFiles f;
+    f.folder.Write("学習記録.tsv", std::string(kHeader) + c.record + "\n");
+    f.folder.Write("日ごとの記録.tsv", "日付\t正解\tまちがい\n" + c.days + "\n");
+    const Progress read{u"一石二鳥", c.yomi, 3, 1, 2, 0, 1, Day{year{2026} / 12 / 1}, Day{year{2026} / 11 / 9}};
+    const auto v = f.record.Read();
+    EXPECT_EQ(v.Entries, std::vector<Progress>{read});
+    EXPECT_EQ(v.Days, (std::vector<DayCount>{{kDay, 3, 2}}));
+    EXPECT_TRUE(v.KeptLines.empty() && v.KeptDayLines.empty());
+    EXPECT_EQ(f.record.InReview()->size(), 1u) << "the idiom stays in review";
+
+    f.Judge(u"一石二鳥", Answer::Right);
+    ASSERT_TRUE(f.record.Change(nullptr));
+    EXPECT_EQ(f.Bytes(), std::string(kHeader) + "一石二鳥\t" + c.yomiWritten + "\t4\t2\t2\t1\t2\t2026-12-18\t2026-12-17\n")
+        << "that row takes the answer, in the game's forms";
+    EXPECT_EQ(ui::ReadFileBytes(f.DayLogPath()), "日付\t正解\tまちがい\n2026-12-17\t4\t2\n");
+    EXPECT_EQ(f.record.Read().Entries.size(), 1u);
+  }
+}
+
+TEST(ProgressRecord, ColumnsInThePlayersOrderAndColumnsOfTheirOwnAreReadAndWrittenBackInPlace) {
+  RecordFiles f;
+  f.folder.Write("学習記録.tsv",
+                 "熟語\tメモ\t次の復習\t段階\t読み\t出題\t正解\tまちがい\t連続正解\t最後\n"
+                 "一石二鳥\t先生に聞く\t2026/12/1\t1\tいっせきにちょう\t3\t1\t2\t0\t2026/11/9\n"
+                 "画竜点睛\t\"タブ\tつき\"\t\t0\tがりょうてんせい\t1\t1\t0\t1\t2026/12/10\tはみ出し\n");
+  f.folder.Write("日ごとの記録.tsv", "まちがい\t日付\t正解\n1\t2026/12/16\t4\n");
+  auto v = f.record.Read();
+  EXPECT_EQ(v.Entries, (std::vector<Progress>{
+                           {u"一石二鳥", u"いっせきにちょう", 3, 1, 2, 0, 1, Day{year{2026} / 12 / 1}, Day{year{2026} / 11 / 9}},
+                           {u"画竜点睛", u"がりょうてんせい", 1, 1, 0, 1, 0, std::nullopt, Day{year{2026} / 12 / 10}},
+                       }));
+  EXPECT_EQ(v.Days, (std::vector<DayCount>{{kDay - days{1}, 4, 1}}));
+  EXPECT_TRUE(v.KeptLines.empty() && v.KeptDayLines.empty()) << "the line of names is no line kept";
+
+  f.Judge(u"一石二鳥", Answer::Right);
+  f.Judge(u"温故知新", Answer::Wrong, kDay, u"おんこちしん");
+  ASSERT_TRUE(f.record.Change(nullptr));
+  const std::string written =
+      "熟語\tメモ\t次の復習\t段階\t読み\t出題\t正解\tまちがい\t連続正解\t最後\n"
+      "一石二鳥\t先生に聞く\t2026-12-18\t2\tいっせきにちょう\t4\t2\t2\t1\t2026-12-17\n"
+      "画竜点睛\t\"タブ\tつき\"\t\t0\tがりょうてんせい\t1\t1\t0\t1\t2026-12-10\tはみ出し\n"
+      "温故知新\t\t2026-12-17\t1\tおんこちしん\t1\t0\t1\t0\t2026-12-17\n";
+  EXPECT_EQ(f.Bytes(), written);
+  EXPECT_EQ(ui::ReadFileBytes(f.DayLogPath()), "まちがい\t日付\t正解\n1\t2026-12-16\t4\n1\t2026-12-17\t1\n");
+  EXPECT_EQ(study::ProgressTable::Parse(written).Text(), written) << "what is written reads back as written";
+  EXPECT_EQ(f.record.Read().Entries.size(), 3u);
+}
+
+TEST(ProgressRecord, AnAnswerForAnIdiomWhoseLineCannotBeReadWaitsHeldAndNeverStartsASecondRow) {
+  struct Case {
+    const char* what;
+    std::string line;
+  } cases[] = {
+      {"a fraction", "一石二鳥\tよみ\t3.5\t1\t2\t0\t1\t2026-12-01\t2026-11-09"},
+      {"a date that does not exist", "一石二鳥\tよみ\t3\t1\t2\t0\t1\t2026/2/30\t2026-11-09"},
+      {"a date of two separators", "一石二鳥\tよみ\t3\t1\t2\t0\t1\t2026/12-1\t2026-11-09"},
+      {"a date with the year last", "一石二鳥\tよみ\t3\t1\t2\t0\t1\t12/1/2026\t2026-11-09"},
+      {"a quote left open: a field going on into the next line", "一石二鳥\t\"よみ\t3\t1\t2\t0\t1\t2026-12-01\t2026-11-09"},
+      {"text after a closing quote", "一石二鳥\t\"よ\"み\t3\t1\t2\t0\t1\t2026-12-01\t2026-11-09"},
+      {"the idiom's own quote left open", "\"一石二鳥\tよみ\t3\t1\t2\t0\t1\t2026-12-01\t2026-11-09"},
+      {"too few columns", "一石二鳥\tよみ\t3\t1\t2"},
+  };
+  const std::string mended = "一石二鳥\tよみ\t3\t1\t2\t0\t1\t2026-12-01\t2026-11-09\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordFiles f;
+    const std::string other = "画竜点睛\tよみ\t1\t1\t0\t1\t0\t\t2026-12-10\n";
+    f.folder.Write("学習記録.tsv", std::string(kHeader) + c.line + "\n" + other);
+    testing::internal::CaptureStderr();
+    f.Judge(u"一石二鳥", Answer::Right);
+    f.Judge(u"画竜点睛", Answer::Wrong);
+    EXPECT_FALSE(f.record.Change(nullptr)) << "something still waits";
+    EXPECT_EQ(f.Bytes(), std::string(kHeader) + c.line + "\n" + "画竜点睛\tよみ\t2\t1\t1\t0\t1\t2026-12-17\t2026-12-17\n")
+        << "the line kept as it stands, the other idiom's answer written";
+    EXPECT_EQ(f.record.HeldCount(), 1u);
+    EXPECT_NE(f.record.RecordFailure().find("「一石二鳥」"), std::string::npos) << f.record.RecordFailure();
+    EXPECT_EQ(f.record.Read().KeptLines, std::vector<int>{2});
+    EXPECT_EQ(ui::ReadFileBytes(f.DayLogPath()), "日付\t正解\tまちがい\n2026-12-17\t1\t1\n") << "both answers counted";
+
+    // A change while the line stays as it is, its day log failing: the answer held for the
+    // record and the one held for the day log are two.
+    std::filesystem::remove(f.DayLogPath());
+    std::filesystem::create_directories(f.DayLogPath());
+    f.Judge(u"画竜点睛", Answer::Right);
+    EXPECT_FALSE(f.record.Change(nullptr));
+    EXPECT_EQ(f.record.HeldCount(), 2u);
+    std::filesystem::remove(f.DayLogPath());
+    f.folder.Write("日ごとの記録.tsv", "日付\t正解\tまちがい\n2026-12-17\t1\t1\n");
+
+    // The player mends the line: the held answer goes into it, and no day counts it twice.
+    f.folder.Write("学習記録.tsv", std::string(kHeader) + mended + other);
+    EXPECT_TRUE(f.record.Change(nullptr));
+    EXPECT_EQ(f.record.HeldCount(), 0u);
+    EXPECT_EQ(f.Bytes(), std::string(kHeader) + "一石二鳥\tよみ\t4\t2\t2\t1\t2\t2026-12-18\t2026-12-17\n" + other);
+    EXPECT_EQ(ui::ReadFileBytes(f.DayLogPath()), "日付\t正解\tまちがい\n2026-12-17\t2\t1\n");
+    testing::internal::GetCapturedStderr();
+  }
+}
+
+TEST(ProgressWindow, NamesEachFileWithLinesItCannotReadAndTheirNumbers) {
+  const std::string good = "一石二鳥\tよみ\t1\t0\t1\t0\t1\t2026-12-17\t2026-12-17\n";
+  const std::string bad = "これは行ではない\n";
+  std::string many(kHeader);
+  for (int k = 0; k < 12; ++k) many += bad;
+  struct Case {
+    const char* what;
+    std::string record;
+    std::string days;
+    std::u16string unread;
+    bool empty;
+  } cases[] = {
+      {"every line read", std::string(kHeader) + good, "日付\t正解\tまちがい\n2026-12-17\t0\t1\n", u"", false},
+      {"lines of both files", std::string(kHeader) + good + bad + "\n" + bad, "日付\t正解\tまちがい\n" + bad,
+       u"「学習記録.tsv」の3、5行目は読み込めないため、そのまま残しています。\r"
+       u"「日ごとの記録.tsv」の2行目は読み込めないため、そのまま残しています。",
+       false},
+      {"a line of names without 段階, and rows without it",
+       "熟語\t読み\t出題\t正解\tまちがい\t連続正解\t次の復習\t最後\n一石二鳥\tよみ\t1\t0\t1\t0\t2026-12-17\t2026-12-17\n", "",
+       u"「学習記録.tsv」の1、2行目は読み込めないため、そのまま残しています。", true},
+      {"more lines than are named", many, "",
+       u"「学習記録.tsv」の2、3、4、5、6、7、8、9、10、11行目ほか2行は読み込めないため、そのまま残しています。", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::ProgramFolder folder;
+    folder.Write("学習記録.tsv", c.record);
+    if (!c.days.empty()) folder.Write("日ごとの記録.tsv", c.days);
+    study::Study s;
+    s.SetPaths({(folder.Path() / "まちがえた熟語.txt").string(), (folder.Path() / "学習記録.tsv").string(),
+                (folder.Path() / "日ごとの記録.tsv").string(), {}});
+    testing::internal::CaptureStderr();
+    const study::ProgressWindow w(s, kDay);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(w.UnreadLines(), c.unread);
+    EXPECT_EQ(w.Empty(), c.empty);
+    if (c.empty) {
+      EXPECT_NE(w.EmptyLine().find(u"読み込める行がない"), std::u16string_view::npos) << "not a record never begun";
+    }
+  }
 }
 
 }  // namespace

@@ -194,4 +194,21 @@ TEST(ReviewGame, TheLastRightAnswerRetiresAnIdiomFromTheNotebookAndTheWindowsSho
                                                 u"今日の復習 0語", u"覚えた 2語"}));
 }
 
+TEST(ReviewGame, AnAnswerHeldForAnIdiomWhoseRecordLineCannotBeReadIsCountedAtTheClose) {
+  ReviewFiles s;
+  // The idiom's line as a spreadsheet left it with a count the game cannot take.
+  s.WriteRecord("一石二鳥\tいっせきにちょう\t3.5\t1\t2\t0\t1\t2026/12/1\t2026/11/9\n");
+  TForm1& f = s.Restart(ModalResult::No);
+  s.fake.TodayIs = kDay;
+  s.Answer(kIsseki, Verdict::Right);
+  s.Answer(kGaryou, Verdict::Crash);
+  s.Written();
+  EXPECT_EQ(Record(s).count(f.Jukugo[kIsseki + 1]), 0u) << "no second row of the idiom";
+  EXPECT_EQ(Record(s).at(f.Jukugo[kGaryou + 1]).Asked, 1) << "the other answer is written";
+  s.fake.Boxes.clear();
+  f.FormClose();
+  EXPECT_TRUE(s.SaidSomething("答え1回分")) << "the held answer is counted";
+  EXPECT_TRUE(s.SaidSomething("「一石二鳥」の行を読み込めない"));
+}
+
 }  // namespace

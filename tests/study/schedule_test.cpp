@@ -154,13 +154,26 @@ TEST(ReviewDraw, AsksTheMostOverdueThenTheLowestStepThenAtRandom) {
   EXPECT_EQ(study::PickDue({}, kDay, all, random), std::nullopt);
 }
 
-TEST(Calendar, DaysAreWrittenAndReadAsYearMonthDay) {
+TEST(Calendar, DaysAreWrittenAsYearMonthDayAndReadAlsoAsASpreadsheetSavesThem) {
   EXPECT_EQ(study::FormatDay(kDay), "2026-12-17");
   EXPECT_EQ(study::FormatDay(year{2028} / 2 / 29), "2028-02-29");
-  EXPECT_EQ(study::ParseDay("2026-12-17"), kDay);
-  EXPECT_EQ(study::ParseDay("2028-02-29"), Day(year{2028} / 2 / 29));
-  for (const char* bad : {"", "2026-12-7", "2026/12/17", "2026-02-29", "2026-13-01", "2026-00-10", "0999-01-01",
-                          "2026-12-17 ", "+026-12-17", "2026-1２-17"}) {
+  EXPECT_EQ(study::FormatDay(year{2027} / 1 / 6), "2027-01-06");
+  const struct {
+    const char* text;
+    Day day;
+  } good[] = {
+      {"2026-12-17", kDay},
+      {"2028-02-29", year{2028} / 2 / 29},
+      {"2026/12/17", kDay},
+      {"2026/12/1", year{2026} / 12 / 1},
+      {"2027/1/6", year{2027} / 1 / 6},
+      {"2027-1-06", year{2027} / 1 / 6},
+  };
+  for (const auto& g : good) EXPECT_EQ(study::ParseDay(g.text), g.day) << g.text;
+  for (const char* bad : {"", "2026-02-29", "2026/2/30", "2026-13-01", "2026/13/1", "2026-00-10", "2026/12/0",
+                          "0999-01-01", "2026-12-17 ", " 2026/12/17", "+026-12-17", "2026-1２-17", "2026/12-17",
+                          "2026-12/17", "2026/012/17", "2026/12/170", "26/12/17", "12/17/2026", "17/12/2026",
+                          "2026/12", "2026/12/", "2026//17", "2026.12.17", "2026/12/17 0:00"}) {
     EXPECT_EQ(study::ParseDay(bad), std::nullopt) << bad;
   }
 }

@@ -452,16 +452,9 @@ def scenario_an_abrupt_end_finishes_the_note_in_flight(build):
             nested = XServer(nested_out)
             os.environ["DISPLAY"] = nested.display
         try:
-            os.environ["JUKUGO_E2E_SLOW_WRITES"] = marker
-            try:
-                game = Game(folder, build.out)
-            finally:
-                del os.environ["JUKUGO_E2E_SLOW_WRITES"]
+            game = game_with(folder, build.out, "JUKUGO_E2E_SLOW_WRITES", marker)
             with game:
-                game.move(400, 300)
-                title_screen(game)
-                block = start_question(game)
-                game.move(60 if block["left"] >= 382 else 700, 300)
+                miss_the_first_question(game)
                 wait_for("the miss being written", lambda: os.path.exists(marker), timeout=30)
                 if number is None:
                     nested.stop()
@@ -481,6 +474,24 @@ def scenario_an_abrupt_end_finishes_the_note_in_flight(build):
         shutil.rmtree(folder)
 
 
+def game_with(folder, out, variable, value):
+    """The game started with one variable of the test twin set, for it alone."""
+    os.environ[variable] = value
+    try:
+        return Game(folder, out)
+    finally:
+        del os.environ[variable]
+
+
+def miss_the_first_question(game):
+    """From the title to the first question, with the board moved away from the falling
+    block so that it misses."""
+    game.move(400, 300)
+    title_screen(game)
+    block = start_question(game)
+    game.move(60 if block["left"] >= 382 else 700, 300)
+
+
 def day_log(folder):
     """The day log's lines as (day, right, wrong); None while there is no such file."""
     path = os.path.join(folder, "data", "日ごとの記録.tsv")
@@ -498,16 +509,9 @@ def scenario_a_signal_at_a_verdict_writes_it_first(build):
     notebook before it ends as the signal ends it."""
     import signal
     folder = program_folder(build.game, "一期一会\r\n一生に一度だけの機会\r\nいちごいちえ\r\n", exe=build.twin)
-    os.environ["JUKUGO_E2E_SIGNAL_AT_VERDICT"] = str(int(signal.SIGTERM))
-    try:
-        game = Game(folder, build.out)
-    finally:
-        del os.environ["JUKUGO_E2E_SIGNAL_AT_VERDICT"]
+    game = game_with(folder, build.out, "JUKUGO_E2E_SIGNAL_AT_VERDICT", str(int(signal.SIGTERM)))
     with game:
-        game.move(400, 300)
-        title_screen(game)
-        block = start_question(game)
-        game.move(60 if block["left"] >= 382 else 700, 300)
+        miss_the_first_question(game)
         wait_for("the program to end at the verdict", game.exited, timeout=30)
         expect(game.proc.returncode == -signal.SIGTERM, "the program ended with %s" % game.proc.returncode)
     row = (progress_record(folder) or {}).get("一期一会")
