@@ -22,6 +22,7 @@ inline constexpr std::string_view SaveLock = "data/.record1.dat.jukugo-lock";
 inline constexpr std::string_view MissedIdioms = "data/まちがえた熟語.txt";
 inline constexpr std::string_view ProgressRecord = "data/学習記録.tsv";
 inline constexpr std::string_view DayLog = "data/日ごとの記録.tsv";
+inline constexpr std::string_view Settings = "data/設定.ini";
 inline constexpr std::string_view TuikaText = "追加問題.txt";
 inline constexpr std::string_view HelpText = "作品について.txt";
 // Written into the program folder by an installation (a package or `cmake --install`),

@@ -17,10 +17,19 @@
 
 void TForm1::PrepareStudy() {
   const study::Study::Paths paths{UserFilePath(app::files::MissedIdioms), UserFilePath(app::files::ProgressRecord),
-                                  UserFilePath(app::files::DayLog), UserFilePath(app::files::SaveLock)};
-  if (!HasUserFolder()) return Study.SetNoPlace(paths, std::string(kNoHomeFolder));
-  for (const std::string& path : {paths.Notebook, paths.Record, paths.DayLog}) ui::RemoveStaleTemporaries(path);
-  Study.SetPaths(paths);
+                                  UserFilePath(app::files::DayLog), UserFilePath(app::files::SaveLock),
+                                  UserFilePath(app::files::Settings)};
+  if (HasUserFolder()) {
+    for (const std::string& path : {paths.Notebook, paths.Record, paths.DayLog, paths.Settings}) {
+      ui::RemoveStaleTemporaries(path);
+    }
+    Study.SetPaths(paths);
+  } else {
+    Study.SetNoPlace(paths, std::string(kNoHomeFolder));
+  }
+  // 復習 as the player left it; unchecked for a new player, and for a file that cannot be
+  // read (told at the first pause).
+  ReviewItem.Checked = Study.ReadSettings().Review;
 }
 
 void TForm1::StudyVerdict(bool right) {
@@ -78,7 +87,11 @@ void TForm1::RestoreReviewMark() {
   if (!RecordStampAtStart || !HasUserFolder()) return;
   const auto ini = ui::IniFile(UserFilePath(app::files::TuikaIni)).Load(nullptr);
   const auto mark = ini ? ini->Read(study::kReviewSection, study::kReviewRecordKey) : std::nullopt;
-  ReviewItem.Checked = mark && RecordStampAtStart->Names(*mark);
+  // The game was saved while reviewing: it goes on reviewing, as if the player had checked
+  // 復習 again. A game saved without the mark leaves the player's setting as it is.
+  if (!mark || !RecordStampAtStart->Names(*mark) || ReviewItem.Checked) return;
+  ReviewItem.Checked = true;
+  Study.ChooseReview(true);
 }
 
 void TForm1::TellFileTrouble(const study::FileTrouble& t) {
@@ -97,7 +110,9 @@ void TForm1::TellFileTrouble(const study::FileTrouble& t) {
     case study::FileTrouble::Kind::LeftAlone:
       std::cerr << "jukugo-rakka: cannot read " << t.Path << "; it is left as it is and not written\n";
       Tell(u"「" + ui::Utf8ToUtf16Lossy(t.Path) + u"」を読み込めないため、上書きせずにそのまま残しています。\r" +
-           u"ファイルを直すか別の場所へ移すと、次の答えから記録を続けます。");
+           (t.Path == UserFilePath(app::files::Settings)
+                ? u"「復習」は、チェックを付けていない状態から始めます。ファイルを直すか別の場所へ移すと、次に選んだときから覚えておきます。"
+                : u"ファイルを直すか別の場所へ移すと、次の答えから記録を続けます。"));
       break;
   }
 }
@@ -141,7 +156,10 @@ void TForm1::MissedIdiomsClick() {
   if (ShowMissedIdiomsWindow) ShowMissedIdiomsWindow(window);
 }
 
-void TForm1::ReviewItemClick() { ReviewItem.Checked = !ReviewItem.Checked; }
+void TForm1::ReviewItemClick() {
+  ReviewItem.Checked = !ReviewItem.Checked;
+  Study.ChooseReview(ReviewItem.Checked);
+}
 
 void TForm1::ProgressItemClick() {
   Study.WriteWaiting();
@@ -177,4 +195,11 @@ void TForm1::WriteStudyAtClose() {
   lost(waiting.Learned, u"語分", u"「覚えた」の印", "learned marks", record.Path(), record.RecordFailure());
   const std::string& dayLogReason = record.DayLogFailure().empty() ? record.RecordFailure() : record.DayLogFailure();
   lost(waiting.DayLogOnly, u"回分", u"答え", "answers", record.DayLogPath(), dayLogReason);
+  const study::SettingsFile& settings = Study.Settings();
+  if (settings.WaitingCount() > 0) {
+    std::cerr << "jukugo-rakka: the 復習 setting could not be written to " << settings.Path() << ": "
+              << settings.LastFailure() << "\n";
+    Tell(u"「復習」のチェックを「" + ui::Utf8ToUtf16Lossy(settings.Path()) + u"」に保存できませんでした。\r" +
+         ui::Utf8ToUtf16Lossy(settings.LastFailure()) + u"。\r次に起動したときは、前の状態から始めます。");
+  }
 }

@@ -15,18 +15,23 @@ void Study::SetPaths(Paths paths) {
   notebook_.SetPath(std::move(paths.Notebook));
   record_.SetPaths(std::move(paths.Record), std::move(paths.DayLog));
   lockPath_ = std::move(paths.Lock);
+  hasSettings_ = !paths.Settings.empty();
+  settings_.SetPath(std::move(paths.Settings));
 }
 
 void Study::SetNoPlace(Paths shown, std::string reason) {
   Settle();
   notebook_.SetNoPlace(std::move(shown.Notebook), reason);
-  record_.SetNoPlace(std::move(shown.Record), std::move(shown.DayLog), std::move(reason));
+  record_.SetNoPlace(std::move(shown.Record), std::move(shown.DayLog), reason);
+  hasSettings_ = !shown.Settings.empty();
+  settings_.SetNoPlace(std::move(shown.Settings), std::move(reason));
   lockPath_.clear();
 }
 
 bool Study::ChangeBoth(bool forgetAll) {
   const bool notebookAsked = notebook_.HasChanges() || forgetAll;
-  if (!notebookAsked && record_.HeldCount() == 0) return true;
+  const bool settingsAsked = settings_.HasChanges();
+  if (!notebookAsked && record_.HeldCount() == 0 && !settingsAsked) return true;
   std::optional<ui::FileLock> lock;
   if (!lockPath_.empty()) {
     lock.emplace(ui::FileLock::Take(lockPath_, kLockWaitSteps));
@@ -34,6 +39,7 @@ bool Study::ChangeBoth(bool forgetAll) {
       const std::string busy(ui::FileLock::kBusyReason);
       if (notebookAsked) notebook_.Fail(busy);
       if (record_.HeldCount() > 0) record_.Fail(busy);
+      if (settingsAsked) settings_.Fail(busy);
       return false;
     }
   }
@@ -42,6 +48,7 @@ bool Study::ChangeBoth(bool forgetAll) {
   if (record_.HeldCount() > 0) written = record_.Change(&learned);
   for (std::u16string& jukugo : learned) notebook_.HoldForget(std::move(jukugo));
   if (notebook_.HasChanges() || forgetAll) written = notebook_.Change(forgetAll) && written;
+  if (settingsAsked) written = settings_.Change() && written;
   return written;
 }
 
@@ -53,7 +60,7 @@ void Study::Hold(Verdict v, Day today) {
 
 void Study::StartWriting() {
   Settle();
-  if (!notebook_.HasChanges() && record_.HeldCount() == 0) return;
+  if (!notebook_.HasChanges() && record_.HeldCount() == 0 && !settings_.HasChanges()) return;
   auto write = [this] {
     try {
       ChangeBoth();
@@ -99,6 +106,18 @@ bool Study::ForgetAll() {
   return ChangeBoth(true);
 }
 
+SettingValues Study::ReadSettings() {
+  Settle();
+  return hasSettings_ ? settings_.Read() : SettingValues{};
+}
+
+void Study::ChooseReview(bool on) {
+  Settle();
+  if (!hasSettings_) return;
+  settings_.HoldReview(on);
+  StartWriting();
+}
+
 MissedIdiomsNotebook::View Study::ReadNotebook() {
   Settle();
   return notebook_.Read();
@@ -135,6 +154,7 @@ std::vector<FileTrouble> Study::TakeTroubles() {
   Settle();
   std::vector<FileTrouble> all = notebook_.Troubles.Take();
   for (FileTrouble& t : record_.Troubles.Take()) all.push_back(std::move(t));
+  for (FileTrouble& t : settings_.Troubles.Take()) all.push_back(std::move(t));
   return all;
 }
 

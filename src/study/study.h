@@ -19,6 +19,7 @@
 
 #include "study/notebook.h"
 #include "study/progress_record.h"
+#include "study/settings.h"
 
 namespace study {
 
@@ -49,6 +50,7 @@ class Study {
     std::string Record;
     std::string DayLog;
     std::string Lock;  // the folder's save lock; empty: none taken (tests of a file alone)
+    std::string Settings;  // 設定.ini; empty: the defaults, never written
   };
   void SetPaths(Paths paths);
   // No file may be touched (no home folder is known): everything reads as empty and every
@@ -79,6 +81,12 @@ class Study {
   bool Remembered(std::u16string_view jukugo);
   bool ForgetAll();
 
+  // The game's own settings as the file holds them, with a choice not yet written.
+  SettingValues ReadSettings();
+  // 復習 checked or unchecked by the player (or by a resumed game's own mark): remembered
+  // for the next run, written beside the game's thread.
+  void ChooseReview(bool on);
+
   MissedIdiomsNotebook::View ReadNotebook();
   ProgressRecord::View ReadRecord();
 
@@ -101,6 +109,10 @@ class Study {
     Settle();
     return record_;
   }
+  const SettingsFile& Settings() {
+    Settle();
+    return settings_;
+  }
 
   // How long a change waits for another game's save or note: as long as a save does.
   static constexpr int kLockWaitSteps = 300;
@@ -115,6 +127,8 @@ class Study {
 
   MissedIdiomsNotebook notebook_;
   ProgressRecord record_;
+  SettingsFile settings_;
+  bool hasSettings_ = false;
   std::string lockPath_;
   std::future<void> writing_;  // the change in flight
 };

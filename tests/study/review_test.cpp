@@ -2,12 +2,14 @@
 // game's own draw, an idiom gone from the pool, and a saved review game resumed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "save/saved_question.h"
 #include "study/notebook_window.h"
 #include "study/progress_window.h"
 #include "support/study_game.h"
+#include "ui/file_io.h"
 #include "ui/ini_file.h"
 
 namespace {
@@ -129,13 +131,72 @@ TEST(ReviewGame, AnIdiomGoneFromThePoolIsAskedWithTheNotebooksTextsAndResumesInR
   EXPECT_EQ(g.CurJukugo, gone.Jukugo);
   EXPECT_EQ(g.LblImi.Caption(), gone.Imi);
 
-  // Saved again without 復習: the mark goes, and the run after resumes without it.
+  // Saved again without 復習: the mark goes. The run after resumes with the player's own
+  // setting, which a game saved without the mark leaves as it was (checked, in this run).
   g.ReviewItem.Checked = false;
   s.fake.Answers = {ModalResult::Yes};
   g.Save1Click();
   EXPECT_FALSE(s.IniValue(study::kReviewSection, study::kReviewRecordKey));
   EXPECT_TRUE(s.Restart(ModalResult::Yes).Resumed);
-  EXPECT_FALSE(s.F().ReviewItem.Checked);
+  EXPECT_TRUE(s.F().ReviewItem.Checked);
+}
+
+TEST(ReviewSetting, IsKeptAcrossRunsInTheGamesOwnFileWithThePlayersLinesAndNeverInTheSavedGamesIni) {
+  ReviewFiles s;
+  const std::string settings = (s.folder.Path() / "data" / "設定.ini").string();
+  EXPECT_FALSE(s.Restart(ModalResult::No).ReviewItem.Checked) << "a new player's first start";
+  EXPECT_FALSE(ui::PathExists(settings)) << "nothing written while nothing was chosen";
+
+  s.F().ReviewItem.Click();
+  EXPECT_TRUE(s.Restart(ModalResult::No).ReviewItem.Checked) << "checked in the run before";
+  const std::string written = *ui::ReadFileBytes(settings);
+  EXPECT_NE(written.find("[Settings]\nReview=1\n"), std::string::npos) << written;
+  EXPECT_FALSE(ui::FileExists(s.IniPath())) << "the saved game's file is not the settings' home";
+
+  // The player's own line stays when the game writes the file again.
+  s.folder.Write("data/設定.ini", "; mine\r\n[Settings]\r\nReview=1\r\nOther=x\r\n");
+  s.Restart(ModalResult::No).ReviewItem.Click();
+  EXPECT_FALSE(s.Restart(ModalResult::No).ReviewItem.Checked) << "unchecked in the run before";
+  EXPECT_EQ(ui::ReadFileBytes(settings), "; mine\r\n[Settings]\r\nReview=0\r\nOther=x\r\n");
+}
+
+TEST(ReviewSetting, AFileThatCannotBeReadReadsAsUncheckedIsToldOnceAndIsNeverWrittenOver) {
+  ReviewFiles s;
+  const std::filesystem::path settings = s.folder.Path() / "data" / "設定.ini";
+  std::filesystem::create_directories(settings);  // a folder by its name
+  TForm1& f = s.Restart(ModalResult::No);
+  EXPECT_FALSE(f.ReviewItem.Checked);
+  s.Answer(kIsseki, Verdict::Right);
+  f.ReviewItem.Click();  // remembered nowhere: the folder stays
+  s.Press(MouseButton::Right);  // a pause tells what waits
+  EXPECT_TRUE(s.SaidSomething("「" + settings.string() + "」を読み込めないため、上書きせずにそのまま残しています。"));
+  const std::size_t told = s.fake.Boxes.size();
+  f.ReviewItem.Click();
+  s.Answer(kGaryou, Verdict::Right);
+  s.Press(MouseButton::Right);
+  EXPECT_EQ(s.fake.Boxes.size(), told) << "told once";
+  EXPECT_TRUE(std::filesystem::is_directory(settings));
+}
+
+TEST(ReviewSetting, AResumedGamesOwnMarkBecomesTheSettingAndAGameWithoutOneLeavesIt) {
+  ReviewFiles s;
+  TForm1& f = s.Restart(ModalResult::No);
+  f.ReviewItem.Click();
+  s.ScriptQuestion(kIsseki, 3);
+  s.Press(MouseButton::Left);
+  s.fake.Answers = {ModalResult::Yes};
+  f.Save1Click();  // saved while reviewing: the mark
+  ASSERT_TRUE(s.IniValue(study::kReviewSection, study::kReviewRecordKey));
+  s.Restart(ModalResult::No).ReviewItem.Click();  // the next run, at the title: unchecked
+  EXPECT_FALSE(s.Restart(ModalResult::No).ReviewItem.Checked) << "not resumed: the setting";
+  TForm1& g = s.Restart(ModalResult::Yes);
+  ASSERT_TRUE(g.Resumed);
+  EXPECT_TRUE(g.ReviewItem.Checked) << "the resumed game's mark";
+  EXPECT_TRUE(s.Restart(ModalResult::No).ReviewItem.Checked) << "and it became the setting";
+
+  // A game saved without the mark leaves the setting as the player chose it.
+  s.folder.Write("data/TuikaMondai.ini", "");
+  EXPECT_TRUE(s.Restart(ModalResult::Yes).ReviewItem.Checked);
 }
 
 TEST(ReviewGame, AMarkThatNamesAnotherSaveAndASaveWithoutReviewLeaveTheGameAsItWas) {

@@ -1,0 +1,64 @@
+// The game's own settings, 設定.ini beside the player's other files: the choices of the
+// menu that outlive a run (復習). Never in TuikaMondai.ini, whose contents belong to the
+// saved game. Like every study file it is read again before each change, so that a
+// player's lines stay, and replaced whole; a file that cannot be read is left as it is,
+// reads as the defaults, and is named once.
+//
+// Every call runs where it is called; the study room writes it beside the game's thread
+// with the folder's save lock held.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "study/troubles.h"
+
+namespace study {
+
+struct SettingValues {
+  bool Review = false;
+  friend bool operator==(const SettingValues&, const SettingValues&) = default;
+};
+
+class SettingsFile {
+ public:
+  void SetPath(std::string path) {
+    path_ = std::move(path);
+    noPlace_.clear();
+  }
+  // No file may be touched: the defaults, and every change fails with the reason.
+  void SetNoPlace(std::string shownPath, std::string reason) {
+    path_ = std::move(shownPath);
+    noPlace_ = std::move(reason);
+  }
+  const std::string& Path() const { return path_; }
+
+  // As the file holds them, with what is held put in.
+  SettingValues Read();
+  // 復習 checked or not, to go in with the next change.
+  void HoldReview(bool on) { review_ = on; }
+  bool HasChanges() const { return review_.has_value(); }
+  // Reads the file, puts in what is held and writes it; false, with the trouble, when it
+  // cannot be read or written (what is held stays held).
+  bool Change();
+  // Every change fails for this reason (another game holds the folder's lock).
+  bool Fail(std::string reason);
+  std::size_t WaitingCount() const { return review_ ? 1 : 0; }
+  const std::string& LastFailure() const { return lastFailure_; }
+
+  TroubleLog Troubles;
+
+  // Far beyond a few keys and a player's comments.
+  static constexpr std::size_t kMaxBytes = 64u << 10;
+
+ private:
+  // The file's text; nothing when it is there but cannot be read (the trouble reported).
+  std::optional<std::string> ReadBytes();
+
+  std::string path_;
+  std::string noPlace_;
+  std::optional<bool> review_;
+  std::string lastFailure_;
+};
+
+}  // namespace study
