@@ -397,7 +397,8 @@ def day_bar(game, window):
 
 def scenario_review_game(build):
     """Two questions missed come back as the next two once 復習 is checked, as the progress
-    record's counts show; 学習の記録 shows the day's answers."""
+    record's counts show; 学習の記録 shows the day's answers; and the next run, 復習 still
+    checked, asks one of them first."""
     folder = program_folder(build.game, "一期一会\r\n一生に一度だけの機会\r\nいちごいちえ\r\n", exe=build.twin)
     with accessibility_bus(), Game(folder, build.out) as game:
         game.move(400, 300)
@@ -430,6 +431,14 @@ def scenario_review_game(build):
         game.key("Escape")
         wait_for("the window to close", lambda: game.box("^学習の記録$") is None)
         expect(not game.exited(), "the game went with the window")
+
+    # The next run remembers 復習: a due idiom is asked without checking it again.
+    with accessibility_bus(), Game(folder, build.out) as game:
+        game.move(400, 300)
+        title_screen(game)
+        expect(checked("復習(R)") is True, "復習 is checked as the run before left it")
+        asked = miss_a_question(game, folder)
+        expect(asked in missed, "the next run's first question %s is not one of %r" % (asked, missed))
     shutil.rmtree(folder)
 
 
