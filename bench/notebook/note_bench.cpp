@@ -222,11 +222,11 @@ void VerdictFrame(benchmark::State& state) {
   TForm1& form = game.form;
   if (state.range(0) == 2) {
     const StudyFiles f = PrepareStudy(10'000, game.platform.Today());
-    form.Study.SetPaths({f.Notebook, f.Record, f.DayLog, {}});
+    form.Study.SetPaths({f.Notebook, f.Record, f.DayLog, {}, {}});
   } else {
     const std::string notebook =
         state.range(0) ? Prepare(150) : (g_folder / "missing" / "まちがえた熟語.txt").string();
-    form.Study.SetPaths({notebook, notebook + ".record.tsv", notebook + ".days.tsv", {}});
+    form.Study.SetPaths({notebook, notebook + ".record.tsv", notebook + ".days.tsv", {}, {}});
   }
   for (auto _ : state) {
     state.PauseTiming();
@@ -257,7 +257,7 @@ void QuestionStart(benchmark::State& state) {
   TForm1& form = game.form;
   const StudyFiles f = PrepareStudy(10'000, game.platform.Today());
   game.LoadAdded(f.Added);
-  form.Study.SetPaths({f.Notebook, f.Record, f.DayLog, f.Lock});
+  form.Study.SetPaths({f.Notebook, f.Record, f.DayLog, f.Lock, {}});
   form.ReviewItem.Checked = state.range(0) > 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -290,7 +290,7 @@ void ChangeAtVerdict(benchmark::State& state) {
   const study::Day today = std::chrono::year{2026} / 12 / 17;
   const StudyFiles f = PrepareStudy(10'000, today);
   study::Study study;
-  study.SetPaths({f.Notebook, f.Record, f.DayLog, f.Lock});
+  study.SetPaths({f.Notebook, f.Record, f.DayLog, f.Lock, {}});
   const bool miss = state.range(0) == 1;
   int k = 0;
   const double cpuBefore = ProcessCpuMs();
@@ -342,7 +342,7 @@ void PickReview(benchmark::State& state) {
   std::mt19937 rng(1);
   auto random = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
   study::Study study;
-  study.SetPaths({f.Notebook, f.Record, f.DayLog, f.Lock});
+  study.SetPaths({f.Notebook, f.Record, f.DayLog, f.Lock, {}});
   for (auto _ : state) {
     if (!study.PickReview(today, texts, random)) state.SkipWithError("nothing due");
   }
@@ -352,7 +352,7 @@ BENCHMARK(PickReview)->Arg(10'000)->Unit(benchmark::kMillisecond)->UseRealTime()
 void NoteAtVerdict(benchmark::State& state) {
   study::Study study;
   const std::string path = Prepare(static_cast<int>(state.range(0)));
-  study.SetPaths({path, path + ".record.tsv", path + ".days.tsv", {}});
+  study.SetPaths({path, path + ".record.tsv", path + ".days.tsv", {}, {}});
   const study::Day today = std::chrono::year{2026} / 12 / 17;
   int k = 0;
   for (auto _ : state) {

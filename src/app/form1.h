@@ -135,6 +135,13 @@ class TForm1 : public ui::Form, public game::GameState {
   void EnableStudyItems(bool on);
   void MissedIdiomsClick();
   void ReviewItemClick();
+  // The 復習 item's caption with the count due today (when the ゲーム menu opens, and
+  // whenever 復習 changes), and the title's line of it (while 復習 is checked and something
+  // is due, until play starts). Our own line, centred in the band between the title's
+  // banner and the board, where no control of the game is.
+  void RefreshReviewCount();
+  static constexpr std::u16string_view kReviewCaption = u"復習(&R)";
+  bool TitleShowsReviewCount = true;
   void ProgressItemClick();
   // At the close: what waits is written, or the player hears how much is lost.
   void WriteStudyAtClose();
@@ -230,6 +237,7 @@ class TForm1 : public ui::Form, public game::GameState {
   ui::Label LblHighScore;
   ui::Label Label2;
   ui::Label LblLevel;
+  ui::Label LblReviewToday;  // ours: today's reviews on the title screen (RefreshReviewCount)
 
   // The four tofu sprites, created by FormCreate and drawn over every layout control.
   std::array<std::unique_ptr<ui::Image>, 4> TofuImg;
@@ -260,7 +268,7 @@ class TForm1 : public ui::Form, public game::GameState {
   ui::MenuItem About1{"About1", u"バージョン情報(&V)"};
   // In G1, after H1, in this order; enabled exactly when A1 is.
   ui::MenuItem MissedIdiomsItem{"MissedIdiomsItem", u"まちがえた熟語(&M)"};
-  ui::MenuItem ReviewItem{"ReviewItem", u"復習(&R)"};
+  ui::MenuItem ReviewItem{"ReviewItem", std::u16string(kReviewCaption)};
   ui::MenuItem ProgressItem{"ProgressItem", u"学習の記録(&L)"};
 
   // The About window, made when it is first opened: measuring its texts loads fonts

@@ -73,7 +73,8 @@ TForm1::TForm1(ui::Platform& platform)
       LblSeikaiCount("LblSeikaiCount", platform),
       LblHighScore("LblHighScore", platform),
       Label2("Label2", platform),
-      LblLevel("LblLevel", platform) {
+      LblLevel("LblLevel", platform),
+      LblReviewToday("LblReviewToday", platform) {
   Caption = u"熟語落下";
   ClientWidth = 763;
   ClientHeight = 505;
@@ -111,11 +112,13 @@ TForm1::TForm1(ui::Platform& platform)
   Setup(LblHighScore, {720, 89, 29, 33, 33, colors::Fuchsia, true, true, u"LblHighScore", false, true, R, false});
   Setup(Label2, {674, 126, 78, 13, 13, colors::Fuchsia, true, true, u"(ハイスコア) ", false, true, L, false});
   Setup(LblLevel, {1, 15, 118, 33, 33, colors::Red, true, false, u"やさしい", false, true, L, false});
+  // Ours, between the title's banner (down to 348) and the blocks on the board (from 386).
+  Setup(LblReviewToday, {300, 353, 160, 24, 22, colors::Aqua, true, false, u"", false, true, L, false});
 
   for (ui::Control* c : std::initializer_list<ui::Control*>{
            &ImgTofu0, &ImgIta, &Label1, &LblStage, &LblImi, &LblSeikai, &LblHantei, &LblYomi,
            &LblMsg, &ImgHisan, &LblScore, &LblTimeCount, &ImgClear, &LblBonus, &ImgRogo,
-           &LblSeikaiCount, &LblHighScore, &Label2, &LblLevel}) {
+           &LblSeikaiCount, &LblHighScore, &Label2, &LblLevel, &LblReviewToday}) {
     AddControl(*c);
   }
 
@@ -193,6 +196,11 @@ void TForm1::WireEvents() {
   LblHighScore.OnMouseMove = move(&TForm1::LblHighScoreMouseMove);
   Label2.OnMouseMove = move(&TForm1::Label2MouseMove);
   LblLevel.OnMouseMove = move(&TForm1::LblStageMouseMove);
+  // Our title line passes the mouse on to the window, as if it were not there.
+  LblReviewToday.OnMouseDown = [this](ui::Control* c, ui::MouseButton b, int x, int y) {
+    FormMouseDown(nullptr, b, c->Left + x, c->Top + y);
+  };
+  LblReviewToday.OnMouseMove = [this](ui::Control* c, int x, int y) { FormMouseMove(nullptr, c->Left + x, c->Top + y); };
 
   A1.OnClick = [this] { A1Click(); };
   Save1.OnClick = [this] { Save1Click(); };
@@ -204,5 +212,7 @@ void TForm1::WireEvents() {
   About1.OnClick = [this] { About1Click(); };
   MissedIdiomsItem.OnClick = [this] { MissedIdiomsClick(); };
   ReviewItem.OnClick = [this] { ReviewItemClick(); };
+  // The ゲーム menu opening: the 復習 item's count is brought up to date.
+  G1.OnClick = [this] { RefreshReviewCount(); };
   ProgressItem.OnClick = [this] { ProgressItemClick(); };
 }

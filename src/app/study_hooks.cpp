@@ -3,6 +3,7 @@
 // items with their windows, and telling the player what the study files could not take.
 // Play never waits on the files: they are written beside the game's thread, and a write
 // that fails shows nothing until the game waits for the player anyway.
+#include <functional>
 #include <iostream>
 #include <unordered_map>
 
@@ -48,21 +49,58 @@ void TForm1::StudyWriteTimerTimer() {
   Study.StartWriting();
 }
 
-bool TForm1::PickReviewQuestion() {
-  if (!ReviewItem.Checked) return false;
-  // The pool by idiom: a built-in idiom before an added one of the same characters.
-  std::unordered_map<std::u16string_view, int> pool;
-  for (int k = static_cast<int>(TuikaJukugo.size()) - 1; k >= 0; --k) pool[TuikaJukugo[k]] = bank::kBuiltinIdiomCount + k;
-  for (int i = bank::kBuiltinIdiomCount; i >= 1; --i) pool[Jukugo[i]] = i - 1;
-  auto texts = [&](std::u16string_view jukugo) -> std::optional<study::ReviewQuestion> {
-    const auto it = pool.find(jukugo);
-    if (it == pool.end()) return std::nullopt;
+namespace {
+
+// The question pool by idiom, as a review question finds its texts: a built-in idiom before
+// an added one of the same characters.
+class ReviewPool {
+ public:
+  explicit ReviewPool(const TForm1& f) : f_(f) {
+    for (int k = static_cast<int>(f.TuikaJukugo.size()) - 1; k >= 0; --k) {
+      QuestionOf[f.TuikaJukugo[k]] = bank::kBuiltinIdiomCount + k;
+    }
+    for (int i = bank::kBuiltinIdiomCount; i >= 1; --i) QuestionOf[f.Jukugo[i]] = i - 1;
+  }
+  ReviewPool(const ReviewPool&) = delete;
+  ReviewPool& operator=(const ReviewPool&) = delete;
+  std::function<std::optional<study::ReviewQuestion>(std::u16string_view)> Texts() const {
+    return [this](std::u16string_view jukugo) { return TextsOf(jukugo); };
+  }
+  std::unordered_map<std::u16string_view, int> QuestionOf;
+
+ private:
+  std::optional<study::ReviewQuestion> TextsOf(std::u16string_view jukugo) const {
+    const auto it = QuestionOf.find(jukugo);
+    if (it == QuestionOf.end()) return std::nullopt;
     const int q = it->second;
-    if (q < bank::kBuiltinIdiomCount) return study::ReviewQuestion{Jukugo[q + 1], Imi[q + 1], Yomi[q + 1]};
+    if (q < bank::kBuiltinIdiomCount) return study::ReviewQuestion{f_.Jukugo[q + 1], f_.Imi[q + 1], f_.Yomi[q + 1]};
     const std::size_t k = q - bank::kBuiltinIdiomCount;
-    return study::ReviewQuestion{std::u16string(TuikaJukugo[k]), std::u16string(TuikaImi[k]), std::u16string(TuikaYomi[k])};
-  };
-  const auto question = Study.PickReview(Env.Today(), texts, [this](int n) { return Env.Random(n); });
+    return study::ReviewQuestion{std::u16string(f_.TuikaJukugo[k]), std::u16string(f_.TuikaImi[k]),
+                                 std::u16string(f_.TuikaYomi[k])};
+  }
+  const TForm1& f_;
+};
+
+}  // namespace
+
+void TForm1::RefreshReviewCount() {
+  const ReviewPool pool(*this);
+  const std::size_t due = Study.DueCount(Env.Today(), pool.Texts());
+  const std::u16string count = ui::IntToStr(static_cast<long long>(due)) + u"語";
+  ReviewItem.Caption = std::u16string(kReviewCaption) + u"　今日 " + count;
+  LblReviewToday.SetCaption(u"今日の復習 " + count);
+  LblReviewToday.Left = (ClientWidth - LblReviewToday.Width) / 2;
+  LblReviewToday.Visible = TitleShowsReviewCount && ReviewItem.Checked && due > 0;
+}
+
+bool TForm1::PickReviewQuestion() {
+  // Play starts: the title's line of today's reviews has done its work.
+  TitleShowsReviewCount = false;
+  LblReviewToday.Visible = false;
+  if (!ReviewItem.Checked) return false;
+  const ReviewPool p(*this);
+  const auto& pool = p.QuestionOf;
+  const auto question = Study.PickReview(Env.Today(), p.Texts(), [this](int n) { return Env.Random(n); });
   if (!question) return false;
   // An idiom no longer in the pool is asked as an added question past the pool's end: a
   // save keeps its texts in the INI file, as it keeps every added question's.
@@ -159,6 +197,7 @@ void TForm1::MissedIdiomsClick() {
 void TForm1::ReviewItemClick() {
   ReviewItem.Checked = !ReviewItem.Checked;
   Study.ChooseReview(ReviewItem.Checked);
+  RefreshReviewCount();
 }
 
 void TForm1::ProgressItemClick() {

@@ -93,6 +93,7 @@ void TForm1::TitleScreenLabels() {
   A1.Enabled = true;
   Help1.Enabled = true;
   EnableStudyItems(true);
+  if (TitleShowsReviewCount) RefreshReviewCount();
 }
 
 void TForm1::SetTofuWidth(int w) {

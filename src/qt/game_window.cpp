@@ -201,6 +201,11 @@ void GameWindow::BuildMenu() {
     } else {
       QMenu* menu = menuBar()->addMenu(caption);
       topAction = menu->menuAction();
+      // A menu about to open is clicked in the model, which brings its items up to date.
+      connect(menu, &QMenu::aboutToShow, this, [this, top] {
+        top->Click();
+        Sync();
+      });
       for (ui::MenuItem* item : top->Items) {
         if (item->IsSeparator()) {
           menu->addSeparator();
@@ -245,6 +250,12 @@ void GameWindow::BindTimers() {
 void GameWindow::Sync(bool now) {
   for (auto& [item, action] : actions_) {
     action->setEnabled(item->Enabled);
+    std::u16string& shown = captions_[item];
+    if (shown.empty()) shown = item->Caption;
+    if (shown != item->Caption) {
+      shown = item->Caption;
+      action->setText(QString::fromStdU16String(shown));
+    }
     // Plain items whose check mark the game sets itself become checkable once checked.
     if (item->Checked && !action->isCheckable()) action->setCheckable(true);
     if (action->isCheckable()) action->setChecked(item->Checked);

@@ -92,6 +92,7 @@ class GameWindow final : public QMainWindow {
   ui::Form& form_;
   FormView* area_;
   std::map<ui::MenuItem*, QAction*> actions_;
+  std::map<ui::MenuItem*, std::u16string> captions_;  // each action's text as last set from its item
   std::map<ui::Timer*, QTimer*> timers_;
   bool closeAnswered_ = false;  // the game's own close has had its question answered
 };

@@ -128,26 +128,52 @@ ProgressRecord::View Study::ReadRecord() {
   return record_.Read();
 }
 
+namespace {
+
+// A review question's texts: from the pool, else from the notebook, which is read only
+// when an idiom is not in the pool.
+class ReviewTexts {
+ public:
+  using Pool = std::function<std::optional<ReviewQuestion>(std::u16string_view)>;
+  ReviewTexts(const Pool& pool, const MissedIdiomsNotebook& notebook) : pool_(pool), notebook_(notebook) {}
+  std::optional<ReviewQuestion> operator()(std::u16string_view jukugo) {
+    if (auto q = pool_(jukugo)) return q;
+    if (!noted_) {
+      noted_.emplace();
+      for (MissedIdiom& m : notebook_.Read().Entries) noted_->emplace(m.Jukugo, std::move(m));
+    }
+    const auto it = noted_->find(std::u16string(jukugo));
+    if (it == noted_->end()) return std::nullopt;
+    return ReviewQuestion{it->second.Jukugo, it->second.Imi, it->second.Yomi};
+  }
+
+ private:
+  const Pool& pool_;
+  const MissedIdiomsNotebook& notebook_;
+  std::optional<std::unordered_map<std::u16string, MissedIdiom>> noted_;
+};
+
+}  // namespace
+
 std::optional<ReviewQuestion> Study::PickReview(
     Day today, const std::function<std::optional<ReviewQuestion>(std::u16string_view)>& texts,
     const std::function<int(int)>& random) {
   Settle();
   const std::shared_ptr<const std::vector<Progress>> inReview = record_.InReview();
-  // The notebook is read only when a due idiom is not in the pool.
-  std::optional<std::unordered_map<std::u16string, MissedIdiom>> noted;
-  auto find = [&](std::u16string_view jukugo) -> std::optional<ReviewQuestion> {
-    if (auto q = texts(jukugo)) return q;
-    if (!noted) {
-      noted.emplace();
-      for (MissedIdiom& m : notebook_.Read().Entries) noted->emplace(m.Jukugo, std::move(m));
-    }
-    const auto it = noted->find(std::u16string(jukugo));
-    if (it == noted->end()) return std::nullopt;
-    return ReviewQuestion{it->second.Jukugo, it->second.Imi, it->second.Yomi};
-  };
+  ReviewTexts find(texts, notebook_);
   const auto due = PickDue(*inReview, today, [&](std::u16string_view j) { return find(j).has_value(); }, random);
   if (!due) return std::nullopt;
   return find(*due);
+}
+
+std::size_t Study::DueCount(Day today,
+                            const std::function<std::optional<ReviewQuestion>(std::u16string_view)>& texts) {
+  Settle();
+  const std::shared_ptr<const std::vector<Progress>> inReview = record_.InReview();
+  ReviewTexts find(texts, notebook_);
+  std::size_t n = 0;
+  for (const Progress& p : *inReview) n += DueOn(p, today) && find(p.Jukugo) ? 1 : 0;
+  return n;
 }
 
 std::vector<FileTrouble> Study::TakeTroubles() {

@@ -97,6 +97,10 @@ class Study {
                                            const std::function<std::optional<ReviewQuestion>(std::u16string_view)>& texts,
                                            const std::function<int(int)>& random);
 
+  // How many idioms are due on `today` that a review question could ask (their texts in
+  // `texts` or in the notebook): the count the menu and the title show.
+  std::size_t DueCount(Day today, const std::function<std::optional<ReviewQuestion>(std::u16string_view)>& texts);
+
   // The troubles of both files since the last call, each told once (see TroubleLog).
   std::vector<FileTrouble> TakeTroubles();
 

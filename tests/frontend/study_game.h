@@ -37,7 +37,7 @@ struct StudyGame {
     platform.Attach(&window, window.Area(), [this] { window.Sync(true); });
     qtfront::AttachStudyWindows(form, window);
     form.FormCreate();
-    form.Study.SetPaths({NotebookPath(), RecordPath(), DayLogPath(), {}});
+    form.Study.SetPaths({NotebookPath(), RecordPath(), DayLogPath(), {}, {}});
     window.Sync();
   }
   ~StudyGame() {

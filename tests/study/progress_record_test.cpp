@@ -431,7 +431,7 @@ TEST(ProgressWindow, NamesEachFileWithLinesItCannotReadAndTheirNumbers) {
     if (!c.days.empty()) folder.Write("日ごとの記録.tsv", c.days);
     study::Study s;
     s.SetPaths({(folder.Path() / "まちがえた熟語.txt").string(), (folder.Path() / "学習記録.tsv").string(),
-                (folder.Path() / "日ごとの記録.tsv").string(), {}});
+                (folder.Path() / "日ごとの記録.tsv").string(), {}, {}});
     testing::internal::CaptureStderr();
     const study::ProgressWindow w(s, kDay);
     testing::internal::GetCapturedStderr();

@@ -25,7 +25,7 @@ struct Review {
 
   Review() {
     const std::string data = (folder.Path() / "data").string();
-    study.SetPaths({data + "/まちがえた熟語.txt", record, data + "/日ごとの記録.tsv", data + "/.lock"});
+    study.SetPaths({data + "/まちがえた熟語.txt", record, data + "/日ごとの記録.tsv", data + "/.lock", {}});
   }
   // A record of missed idioms, each at the first step: (idiom, days overdue).
   static std::string RecordText(const std::vector<std::pair<std::u16string, int>>& rows) {

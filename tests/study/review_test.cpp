@@ -141,6 +141,40 @@ TEST(ReviewGame, AnIdiomGoneFromThePoolIsAskedWithTheNotebooksTextsAndResumesInR
   EXPECT_TRUE(s.F().ReviewItem.Checked);
 }
 
+TEST(ReviewCount, TheMenuCarriesTheIdiomsDueTodayThatCanBeAskedAndTheTitleShowsThemOnlyWhileReviewing) {
+  ReviewFiles s;
+  s.fake.TodayIs = kDay;
+  const study::MissedIdiom gone = {u"豆腐落下", u"豆腐が落ちてくること", u"とうふらっか"};
+  s.WriteNotebook({gone});
+  s.WriteRecord("一石二鳥\tよみ\t1\t0\t1\t0\t1\t2026-12-10\t2026-12-10\n"   // overdue
+                "画竜点睛\tよみ\t1\t0\t1\t0\t2\t2026-12-17\t2026-12-14\n"   // due today
+                "一心不乱\tよみ\t1\t0\t1\t0\t1\t2026-12-18\t2026-12-17\n"   // tomorrow
+                "豆腐落下\tとうふらっか\t1\t0\t1\t0\t1\t2026-12-17\t2026-12-17\n"  // the notebook's texts
+                "無名熟語\tよみ\t1\t0\t1\t0\t1\t2026-12-17\t2026-12-17\n"   // no texts: cannot be asked
+                "温故知新\tよみ\t3\t3\t0\t3\t0\t\t2026-12-01\n");            // out of review
+  TForm1& f = s.Restart(ModalResult::No);
+  EXPECT_EQ(f.ReviewItem.Caption, u"復習(&R)　今日 3語");
+  EXPECT_FALSE(f.LblReviewToday.Visible) << "復習 unchecked: nothing of ours on the title";
+
+  f.ReviewItem.Click();
+  EXPECT_TRUE(f.LblReviewToday.Visible);
+  EXPECT_EQ(f.LblReviewToday.Caption(), u"今日の復習 3語");
+  EXPECT_EQ(f.LblReviewToday.Left, (f.ClientWidth - f.LblReviewToday.Width) / 2) << "centred";
+  EXPECT_GE(f.LblReviewToday.Top, f.ImgRogo.Top + f.ImgRogo.Height) << "below the title's banner";
+  EXPECT_LE(f.LblReviewToday.Top + f.LblReviewToday.Height, f.TofuImg[0]->Top) << "above the blocks";
+
+  s.Answer(kDrawn, Verdict::Right);  // play starts: the line goes
+  EXPECT_FALSE(f.LblReviewToday.Visible);
+  s.Written();
+  s.Press(MouseButton::Right);
+  f.G1.Click();  // the ゲーム menu opens
+  EXPECT_EQ(f.ReviewItem.Caption, u"復習(&R)　今日 2語") << "one answered";
+  EXPECT_FALSE(f.LblReviewToday.Visible) << "the title's line does not come back in play";
+  s.fake.TodayIs = kDay + days{1};
+  f.G1.Click();
+  EXPECT_EQ(f.ReviewItem.Caption, u"復習(&R)　今日 4語") << "a new day: tomorrow's and the one answered today are due";
+}
+
 TEST(ReviewSetting, IsKeptAcrossRunsInTheGamesOwnFileWithThePlayersLinesAndNeverInTheSavedGamesIni) {
   ReviewFiles s;
   const std::string settings = (s.folder.Path() / "data" / "設定.ini").string();

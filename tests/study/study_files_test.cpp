@@ -184,7 +184,7 @@ TEST(StudyWriter, ANewChangeWaitsForTheOneInFlightSoTwoNeverRunAtOnce) {
   study::Study room;
   const fs::path dir = folder.Path();
   // No folder lock: only the writer's own settling keeps two changes apart.
-  room.SetPaths({(dir / "n.txt").string(), (dir / "r.tsv").string(), (dir / "d.tsv").string(), ""});
+  room.SetPaths({(dir / "n.txt").string(), (dir / "r.tsv").string(), (dir / "d.tsv").string(), "", ""});
   std::mutex m;
   std::condition_variable changed;
   int inFlight = 0, most = 0, writes = 0;
