@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "study/notebook_window.h"
@@ -154,8 +155,8 @@ class EntryDelegate final : public QStyledItemDelegate {
 
 }  // namespace
 
-QSize MissedIdiomsDialog::FittedSize(const QRect& available) {
-  return look::FittedSize(QSize(560, 480), QSize(320, 240), available);
+QSize MissedIdiomsDialog::FittedSize(const QRect& available, int gameHeight) {
+  return look::FittedSize(QSize(560, 480), QSize(320, 240), available, gameHeight);
 }
 
 MissedIdiomsDialog::MissedIdiomsDialog(study::MissedIdiomsWindow& window, QWidget* parent)
@@ -170,6 +171,10 @@ MissedIdiomsDialog::MissedIdiomsDialog(study::MissedIdiomsWindow& window, QWidge
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The scroll bar always stands, so that each entry is measured at the width it is drawn
+  // at: a bar that came only once the list grew long would narrow the list under entries
+  // measured wider, and the end of the scroll would cut the last one short.
+  list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   list_->setResizeMode(QListView::Adjust);
   list_->setFrameShape(QFrame::NoFrame);
   list_->setAccessibleName(FromUtf16(study::MissedIdiomsWindow::Caption));
@@ -222,9 +227,11 @@ MissedIdiomsDialog::MissedIdiomsDialog(study::MissedIdiomsWindow& window, QWidge
   column->addSpacing(kLineGap);
   column->addLayout(buttons);
 
-  // Fixed, and small enough for the screen the game is on; the list scrolls instead.
+  // Fixed, and small enough for the screen the game is on and the game's own window; the
+  // list scrolls instead.
   QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-  const QSize size = FittedSize(screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768));
+  const QSize size =
+      FittedSize(screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768), GameWindowHeight(parent));
   setFixedSize(size);
   const int lineWidth = size.width() - column->contentsMargins().left() - column->contentsMargins().right();
   SetFileLine(*file_, window_.FileLine(), lineWidth);
@@ -232,21 +239,21 @@ MissedIdiomsDialog::MissedIdiomsDialog(study::MissedIdiomsWindow& window, QWidge
   connect(remembered_, &QPushButton::clicked, this, [this] {
     const int row = list_->currentRow();
     if (row < 0) return;
-    window_.RememberedClick(static_cast<std::size_t>(row));
-    Refill(row);
+    if (window_.RememberedClick(static_cast<std::size_t>(row))) Refill(row);
   });
-  // Delete in the list takes out the idiom the player sees chosen, as 覚えた does. A
-  // shortcut is matched before the list sees the key, which an item view may keep for
+  // Delete in the list goes to the model with the idiom the player sees chosen, if any.
+  // A shortcut is matched before the list sees the key, which an item view may keep for
   // its own search.
   auto* forget = new QShortcut(QKeySequence::Delete, list_);
   forget->setContext(Qt::WidgetShortcut);
   connect(forget, &QShortcut::activated, this, [this] {
-    const QListWidgetItem* chosen = list_->currentItem();
-    if (chosen != nullptr && chosen->isSelected()) remembered_->click();
+    const QListWidgetItem* item = list_->currentItem();
+    const int row = list_->currentRow();
+    const bool chosen = item != nullptr && item->isSelected();
+    if (window_.DeleteKey(chosen ? std::optional<std::size_t>(row) : std::nullopt)) Refill(row);
   });
   connect(clear_, &QPushButton::clicked, this, [this] {
-    window_.ClearClick();
-    Refill(0);
+    if (window_.ClearClick()) Refill(0);
   });
   connect(close_, &QPushButton::clicked, this, &QDialog::accept);
   connect(list_, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });

@@ -4,7 +4,7 @@
 // in review, and its meaning; the list scrolls, and three buttons below it act, each
 // saying what it does.
 // Return presses the focused button (閉じる from the list), Delete in the list acts as
-// 覚えた on the chosen idiom, and Esc closes.
+// 覚えた on the chosen idiom, each asking first as the model does, and Esc closes.
 #pragma once
 
 #include <QDialog>
@@ -24,9 +24,10 @@ class MissedIdiomsDialog final : public QDialog {
  public:
   MissedIdiomsDialog(study::MissedIdiomsWindow& window, QWidget* parent);
 
-  // Its size on a screen whose free area is `available`: the size it wants, or less so
-  // that it fits with a margin; never below what keeps its buttons usable.
-  static QSize FittedSize(const QRect& available);
+  // Its size on a screen whose free area is `available`, over a game window `gameHeight`
+  // tall: the size it wants, or less so that it fits the screen with a margin and the
+  // game window's height; never below what keeps its buttons usable.
+  static QSize FittedSize(const QRect& available, int gameHeight);
 
   QListWidget* List() const { return list_; }
   QPushButton* RememberedButton() const { return remembered_; }

@@ -274,8 +274,8 @@ void MissedLine::paintEvent(QPaintEvent*) {
 
 // --- the window ------------------------------------------------------------------------
 
-QSize ProgressDialog::FittedSize(int natural, const QRect& available) {
-  return look::FittedSize(QSize(kWidth, natural), QSize(360, 240), available);
+QSize ProgressDialog::FittedSize(int natural, const QRect& available, int gameHeight) {
+  return look::FittedSize(QSize(kWidth, natural), QSize(360, 240), available, gameHeight);
 }
 
 ProgressDialog::ProgressDialog(const ProgressWindow& window, QWidget* parent) : QDialog(parent) {
@@ -287,7 +287,8 @@ ProgressDialog::ProgressDialog(const ProgressWindow& window, QWidget* parent) : 
   // The width comes first: a narrow screen's window puts fewer totals to a row.
   auto* column = new QVBoxLayout(this);
   const QMargins margins = column->contentsMargins();
-  const int width = FittedSize(0, available).width();
+  const int gameHeight = GameWindowHeight(parent);
+  const int width = FittedSize(0, available, gameHeight).width();
   const int bodyWidth = width - margins.left() - margins.right() - kScrollBarWidth;
 
   // What the record holds, in a scrolling body for a screen too small for all of it.
@@ -363,10 +364,11 @@ ProgressDialog::ProgressDialog(const ProgressWindow& window, QWidget* parent) : 
   column->addSpacing(4);
   column->addLayout(buttons);
 
-  // As tall as what it holds, and small enough for the screen the game is on.
+  // As tall as what it holds, and small enough for the screen the game is on and the
+  // game's own window.
   const int bodyHeight = empty_ ? empty_->heightForWidth(width - margins.left() - margins.right()) : body->sizeHint().height();
   const int natural = column->sizeHint().height() - scroll_->sizeHint().height() + bodyHeight;
-  const QSize size = FittedSize(natural, available);
+  const QSize size = FittedSize(natural, available, gameHeight);
   setFixedSize(size);
   SetFileLine(*file_, window.FileLine(), size.width() - margins.left() - margins.right());
   close_->setFocus();

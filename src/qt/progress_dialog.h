@@ -86,10 +86,11 @@ class ProgressDialog final : public QDialog {
  public:
   ProgressDialog(const study::ProgressWindow& window, QWidget* parent);
 
-  // Its size on a screen whose free area is `available`, for contents that want
-  // `natural`: as wide as the chart reads well and as tall as its contents, or less so
-  // that it fits with a margin (it scrolls then); never below what keeps 閉じる usable.
-  static QSize FittedSize(int natural, const QRect& available);
+  // Its size on a screen whose free area is `available`, over a game window `gameHeight`
+  // tall, for contents that want `natural`: as wide as the chart reads well and as tall
+  // as its contents, or less so that it fits the screen with a margin and the game
+  // window's height (it scrolls then); never below what keeps 閉じる usable.
+  static QSize FittedSize(int natural, const QRect& available, int gameHeight);
 
   // Nothing but the empty line's label when the record is empty; none of the rest then.
   QLabel* EmptyLabel() const { return empty_; }

@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <QWidget>
 #include <algorithm>
+#include <limits>
 
 #include "qt/form_painter.h"
 
@@ -75,10 +77,17 @@ void SetFileLine(QLabel& label, std::u16string_view line, int width) {
   label.setAccessibleName(whole);
 }
 
-QSize FittedSize(QSize wanted, QSize least, const QRect& available) {
+QSize FittedSize(QSize wanted, QSize least, const QRect& available, int gameHeight) {
   constexpr int kMargin = 48;
   return {std::max(least.width(), std::min(wanted.width(), available.width() - kMargin)),
-          std::max(least.height(), std::min(wanted.height(), available.height() - kMargin))};
+          std::max(least.height(), std::min({wanted.height(), available.height() - kMargin, gameHeight}))};
+}
+
+int GameWindowHeight(const QWidget* owner) {
+  if (owner == nullptr) return std::numeric_limits<int>::max();
+  const QWidget* game = owner->window();
+  // A window not yet shown has only its layout's word for its size.
+  return game->isVisible() ? game->height() : std::max(game->height(), game->sizeHint().height());
 }
 
 }  // namespace qtfront::look

@@ -57,8 +57,13 @@ QString ScrollBarStyle();
 QLabel* MakeFileLabel(QWidget* parent);
 void SetFileLine(QLabel& label, std::u16string_view line, int width);
 
-// A window's size on a screen whose free area is `available`: `wanted`, or less so that
-// it fits with a margin; never below `least`.
-QSize FittedSize(QSize wanted, QSize least, const QRect& available);
+// A window's size on a screen whose free area is `available`, over a game window
+// `gameHeight` tall (its menu bar included): `wanted`, or less so that it fits the screen
+// with a margin and is no taller than the game window; never below `least`.
+QSize FittedSize(QSize wanted, QSize least, const QRect& available, int gameHeight);
+
+// How tall the window `owner` belongs to stands on the screen, laid out or about to be;
+// without an owner, no bound.
+int GameWindowHeight(const QWidget* owner);
 
 }  // namespace qtfront::look

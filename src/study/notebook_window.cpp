@@ -52,21 +52,33 @@ std::u16string MissedIdiomsWindow::FileLine() const {
   return u"ファイル：" + ui::Utf8ToUtf16Lossy(study_.Notebook().Path());
 }
 
-void MissedIdiomsWindow::RememberedClick(std::size_t k) {
-  if (k >= view_.Entries.size()) return;
-  study_.Remembered(view_.Entries[k].Jukugo);
-  if (tellTroubles_) tellTroubles_();
-  Reload();
+bool MissedIdiomsWindow::Confirmed(std::u16string_view question) {
+  return env_.MessageDlg(question, ui::MsgButtons::YesNo, ui::MsgDefault::No) == ui::ModalResult::Yes;
 }
 
-void MissedIdiomsWindow::ClearClick() {
-  if (view_.Entries.empty()) return;
+bool MissedIdiomsWindow::RememberedClick(std::size_t k) {
+  if (k >= view_.Entries.size()) return false;
+  const std::u16string idiom = view_.Entries[k].Jukugo;
+  if (!Confirmed(u"「" + idiom + u"」を覚えた熟語にして、まちがえた熟語から消しますか？")) return false;
+  study_.Remembered(idiom);
+  if (tellTroubles_) tellTroubles_();
+  Reload();
+  return true;
+}
+
+bool MissedIdiomsWindow::DeleteKey(std::optional<std::size_t> chosen) {
+  return chosen && RememberedClick(*chosen);
+}
+
+bool MissedIdiomsWindow::ClearClick() {
+  if (view_.Entries.empty()) return false;
   const std::u16string question = u"まちがえた熟語" + ui::IntToStr(static_cast<int>(view_.Entries.size())) +
                                   u"語をすべて消しますか？\r消した熟語は元に戻せません。";
-  if (env_.MessageDlg(question, ui::MsgButtons::YesNo, ui::MsgDefault::No) != ui::ModalResult::Yes) return;
+  if (!Confirmed(question)) return false;
   study_.ForgetAll();
   if (tellTroubles_) tellTroubles_();
   Reload();
+  return true;
 }
 
 }  // namespace study

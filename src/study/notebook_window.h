@@ -1,10 +1,13 @@
 // The window of the missed idioms, as the game sees it: the entries to show, most recent
 // first, how many there are, the line naming the file, and what its buttons do and say
-// they do. The front end draws it and hands it the player's clicks; Esc and 閉じる only
-// close it. Texts break lines with "\r", as every text of the game.
+// they do. The front end draws it and hands it the player's clicks and the list's Delete
+// key; Esc and 閉じる only close it. Whatever takes an idiom out asks first, with いいえ
+// for Return, so that no stray key costs a note. Texts break lines with "\r", as every
+// text of the game.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <string>
 #include <string_view>
@@ -40,14 +43,22 @@ class MissedIdiomsWindow {
   std::u16string_view EmptyLine() const;
   std::u16string FileLine() const;
 
-  // 覚えた: the entry k of the list as shown leaves the notebook, and review as learned.
-  void RememberedClick(std::size_t k);
+  // Each of the three says whether the list changed, so that the front end shows it
+  // again only then.
+  // 覚えた: once the player says yes to the question naming it, the entry k of the list
+  // as shown leaves the notebook, and review as learned.
+  bool RememberedClick(std::size_t k);
+  // Delete in the list: 覚えた on the entry the player sees chosen, question and all;
+  // nothing without a chosen entry.
+  bool DeleteKey(std::optional<std::size_t> chosen);
   // すべて消す: after the player confirms, the notebook is emptied. The question names
-  // how many go and that they do not come back, with いいえ for Return.
-  void ClearClick();
+  // how many go and that they do not come back.
+  bool ClearClick();
 
  private:
   void Reload();
+  // The player's yes to `question`; no, and Return, keep everything as it is.
+  bool Confirmed(std::u16string_view question);
 
   Study& study_;
   Day today_;

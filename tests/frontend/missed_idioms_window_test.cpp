@@ -341,7 +341,10 @@ TEST(NotebookWindow, RememberedTakesTheChosenIdiomOutAndEscCloses) {
   WhenOpen<qtfront::MissedIdiomsDialog>([&](qtfront::MissedIdiomsDialog& d) {
     looked = true;
     d.List()->setCurrentRow(1);
+    QString asked;
+    AnswerTheBox(QStringLiteral("はい"), &asked);
     d.RememberedButton()->click();
+    EXPECT_EQ(asked, QStringLiteral("「一石二鳥」を覚えた熟語にして、まちがえた熟語から消しますか？"));
     EXPECT_EQ(g.Notes(), (MissedIdiomList{kThree[0], kThree[2]}));
     ASSERT_EQ(d.List()->count(), 2);
     EXPECT_EQ(d.List()->currentRow(), 1) << "the next entry is chosen";
@@ -356,28 +359,31 @@ TEST(NotebookWindow, RememberedTakesTheChosenIdiomOutAndEscCloses) {
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "Esc closed it";
 }
 
-TEST(NotebookWindow, ReturnPressesTheFocusedButtonDeleteInTheListForgetsTheChosenIdiomAndEscCloses) {
+TEST(NotebookWindow, ReturnPressesTheFocusedButtonDeleteInTheListForgetsTheChosenIdiomOnceAskedAndEscCloses) {
   enum class Focus { List, Remembered, Clear, Close };
   struct Case {
     const char* what;
     Focus focus;
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
-    bool chosen;  // the second idiom is selected in the list, else it is only the current row
+    bool chosen;         // the second idiom is selected in the list, else it is only the current row
+    const char* answer;  // to the question the key brings up; none where no question comes
     MissedIdiomList left;
     bool open;
   };
   const MissedIdiomList secondGone = {kThree[0], kThree[2]};
   const Case cases[] = {
-      {"Return on 覚えた takes the chosen idiom out", Focus::Remembered, Qt::Key_Return, {}, true, secondGone, true},
-      {"Enter on the keypad does too", Focus::Remembered, Qt::Key_Enter, Qt::KeypadModifier, true, secondGone, true},
-      {"Return on 閉じる closes", Focus::Close, Qt::Key_Return, {}, true, kThree, false},
-      {"Return in the list presses 閉じる, the default", Focus::List, Qt::Key_Return, {}, true, kThree, false},
-      {"Delete in the list takes the chosen idiom out", Focus::List, Qt::Key_Delete, {}, true, secondGone, true},
-      {"Delete in the list with nothing chosen takes nothing out", Focus::List, Qt::Key_Delete, {}, false, kThree, true},
-      {"Delete on a button takes nothing out", Focus::Remembered, Qt::Key_Delete, {}, true, kThree, true},
-      {"Esc closes from the list", Focus::List, Qt::Key_Escape, {}, true, kThree, false},
-      {"Esc closes from すべて消す", Focus::Clear, Qt::Key_Escape, {}, true, kThree, false},
+      {"Return on 覚えた takes the chosen idiom out", Focus::Remembered, Qt::Key_Return, {}, true, "はい", secondGone, true},
+      {"Return on 覚えた answered no keeps it", Focus::Remembered, Qt::Key_Return, {}, true, "いいえ", kThree, true},
+      {"Enter on the keypad does too", Focus::Remembered, Qt::Key_Enter, Qt::KeypadModifier, true, "はい", secondGone, true},
+      {"Return on 閉じる closes", Focus::Close, Qt::Key_Return, {}, true, nullptr, kThree, false},
+      {"Return in the list presses 閉じる, the default", Focus::List, Qt::Key_Return, {}, true, nullptr, kThree, false},
+      {"Delete in the list takes the chosen idiom out", Focus::List, Qt::Key_Delete, {}, true, "はい", secondGone, true},
+      {"Delete in the list answered no keeps it", Focus::List, Qt::Key_Delete, {}, true, "いいえ", kThree, true},
+      {"Delete in the list with nothing chosen takes nothing out", Focus::List, Qt::Key_Delete, {}, false, nullptr, kThree, true},
+      {"Delete on a button takes nothing out", Focus::Remembered, Qt::Key_Delete, {}, true, nullptr, kThree, true},
+      {"Esc closes from the list", Focus::List, Qt::Key_Escape, {}, true, nullptr, kThree, false},
+      {"Esc closes from すべて消す", Focus::Clear, Qt::Key_Escape, {}, true, nullptr, kThree, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -396,7 +402,10 @@ TEST(NotebookWindow, ReturnPressesTheFocusedButtonDeleteInTheListForgetsTheChose
     focus->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), focus);
 
+    QString asked;
+    if (c.answer) AnswerTheBox(QString::fromUtf8(c.answer), &asked);
     QTest::keyClick(focus, c.key, c.modifiers);
+    EXPECT_EQ(asked, c.answer ? QStringLiteral("「一石二鳥」を覚えた熟語にして、まちがえた熟語から消しますか？") : QString());
     EXPECT_EQ(g.Notes(), c.left);
     EXPECT_EQ(d.isVisible(), c.open);
     if (c.open) {
@@ -412,15 +421,19 @@ TEST(NotebookWindow, SaysHowManyItHoldsAsksBeforeClearingWithNoForReturnAndSaysH
 TEST(NotebookWindow, FitsTheScreenAndALongNotebookScrolls) {
   struct Row {
     QRect screen;
+    int game;  // the game window's height
     QSize size;
   };
   const Row rows[] = {
-      {QRect(0, 0, 1920, 1080), QSize(560, 480)},
-      {QRect(0, 24, 800, 576), QSize(560, 480)},
-      {QRect(0, 0, 640, 400), QSize(560, 352)},
-      {QRect(0, 0, 320, 200), QSize(320, 240)},  // never below what keeps the buttons usable
+      {QRect(0, 0, 1920, 1080), 530, QSize(560, 480)},
+      {QRect(0, 24, 800, 576), 530, QSize(560, 480)},
+      {QRect(0, 0, 640, 400), 530, QSize(560, 352)},
+      {QRect(0, 0, 1920, 1080), 400, QSize(560, 400)},  // no taller than the game window
+      {QRect(0, 0, 320, 200), 530, QSize(320, 240)},    // never below what keeps the buttons usable
   };
-  for (const Row& r : rows) EXPECT_EQ(qtfront::MissedIdiomsDialog::FittedSize(r.screen), r.size) << r.screen.height();
+  for (const Row& r : rows) {
+    EXPECT_EQ(qtfront::MissedIdiomsDialog::FittedSize(r.screen, r.game), r.size) << r.screen.height() << " " << r.game;
+  }
 
   Game g;
   MissedIdiomList many;
@@ -434,7 +447,8 @@ TEST(NotebookWindow, FitsTheScreenAndALongNotebookScrolls) {
   qtfront::MissedIdiomsDialog d(model, &g.window);
   d.show();
   QApplication::processEvents();
-  EXPECT_EQ(d.size(), qtfront::MissedIdiomsDialog::FittedSize(g.window.screen()->availableGeometry()));
+  EXPECT_EQ(d.size(), qtfront::MissedIdiomsDialog::FittedSize(g.window.screen()->availableGeometry(),
+                                                              g.window.sizeHint().height()));
   EXPECT_EQ(d.List()->count(), 200);
   const QScrollBar* bar = d.List()->verticalScrollBar();
   EXPECT_TRUE(bar->isVisible());
@@ -475,6 +489,7 @@ TEST(HighDpi, TheNotebookWindowDrawsItsIdiomAtTheScreensOwnResolution) {
   study::MissedIdiomsWindow model(g.form.Study, g.platform, {});
   qtfront::MissedIdiomsDialog d(model, &g.window);
   d.show();
+  d.List()->scrollToItem(d.List()->item(2));  // whole in the list, however the meanings wrap
   QApplication::processEvents();
   const QPixmap grabbed = d.grab();
   ASSERT_EQ(grabbed.devicePixelRatio(), 2.0);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -19,6 +20,7 @@
 #include "qt/missed_idioms_dialog.h"
 #include "qt/progress_dialog.h"
 #include "qt/study_look.h"
+#include "study/missed_idioms.h"
 #include "study/notebook_window.h"
 #include "study/progress_window.h"
 
@@ -332,36 +334,117 @@ TEST(ProgressWindow, NamesTheLinesItCannotReadWholeAboveTheFileLine) {
   }
 }
 
-TEST(ProgressWindow, IsAsTallAsItsContentsOrFitsTheScreenAndThenScrolls) {
+TEST(ProgressWindow, IsAsTallAsItsContentsOrFitsTheScreenAndTheGameWindowAndThenScrolls) {
   struct Row {
     int natural;
     QRect screen;
+    int game;  // the game window's height
     QSize size;
   };
   const Row rows[] = {
-      {650, QRect(0, 0, 1920, 1080), QSize(640, 650)},
-      {650, QRect(0, 24, 1366, 720), QSize(640, 650)},
-      {650, QRect(0, 0, 800, 600), QSize(640, 552)},
-      {180, QRect(0, 0, 1024, 768), QSize(640, 240)},  // never below what keeps 閉じる usable
-      {650, QRect(0, 0, 320, 200), QSize(360, 240)},
+      {500, QRect(0, 0, 1920, 1080), 530, QSize(640, 500)},
+      {650, QRect(0, 0, 1920, 1080), 530, QSize(640, 530)},  // no taller than the game window
+      {650, QRect(0, 24, 1366, 720), 530, QSize(640, 530)},
+      {650, QRect(0, 0, 800, 560), 530, QSize(640, 512)},  // nor than the screen with its margin
+      {180, QRect(0, 0, 1024, 768), 530, QSize(640, 240)},  // never below what keeps 閉じる usable
+      {650, QRect(0, 0, 320, 200), 530, QSize(360, 240)},
   };
   for (const Row& r : rows) {
-    EXPECT_EQ(ProgressDialog::FittedSize(r.natural, r.screen), r.size) << r.screen.width() << "x" << r.screen.height();
+    EXPECT_EQ(ProgressDialog::FittedSize(r.natural, r.screen, r.game), r.size)
+        << r.natural << " on " << r.screen.width() << "x" << r.screen.height() << " beside " << r.game;
   }
 
-  // On a screen with room for it, a full record shows whole: no scroll bar, the tenth
-  // idiom inside the window.
+  // A record whose contents are shorter than the game window shows whole: no scroll bar,
+  // its last idiom inside the window.
   StudyGame g;
-  ASSERT_GE(g.window.screen()->availableGeometry().height(), 720) << "a screen with room for the whole window";
-  WriteAMonthOfPlay(g);
+  ASSERT_TRUE(g.WriteRecord({"画竜点睛\tがりょうてんせい\t5\t1\t4\t0\t1\t" + g.DayText(1) + "\t" + g.DayText(0),
+                             "一石二鳥\tいっせきにちょう\t3\t1\t2\t0\t1\t" + g.DayText(1) + "\t" + g.DayText(0)}));
+  ASSERT_TRUE(g.WriteDayLog({g.DayText(0) + "\t2\t6"}));
   const ProgressWindow model(g.form.Study, g.platform.Today());
   ProgressDialog d(model, &g.window);
   d.show();
   QApplication::processEvents();
+  EXPECT_LT(d.height(), g.window.sizeHint().height());
   EXPECT_FALSE(d.Body()->verticalScrollBar()->isVisible());
-  ASSERT_EQ(d.MostMissed().size(), 10u);
+  ASSERT_EQ(d.MostMissed().size(), 2u);
   const QWidget* last = d.MostMissed().back();
   EXPECT_TRUE(d.Body()->viewport()->rect().contains(QRect(last->mapTo(d.Body()->viewport(), QPoint()), last->size())));
+}
+
+// Whether `widget` stands whole inside `view`'s visible part.
+bool WholeIn(const QWidget* widget, const QWidget* view) {
+  return view->rect().contains(QRect(widget->mapTo(view, QPoint()), widget->size()));
+}
+
+// Both study windows with far more than a game window's height holds: ten thousand idioms
+// in the notebook, a month of play and the list of the idioms missed most full in the
+// record. Each opens no taller than the game window, its buttons inside it; its contents
+// scroll, the first row and the last each whole at their end of the scroll; and Esc from
+// where the focus stands closes it.
+void ExpectEachStudyWindowFitsTheGameWindowScrollsToEveryRowAndClosesOnEsc() {
+  StudyGame g;
+  g.window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&g.window));
+  WriteAMonthOfPlay(g);
+  study::MissedIdiomList many;
+  for (int k = 0; k < 10000; ++k) {
+    std::u16string idiom = u"一石二鳥";
+    idiom[0] = static_cast<char16_t>(0x4E00 + k);
+    many.push_back({idiom, std::u16string(k % 5 * 40, u'意'), u"いっせきにちょう"});
+  }
+  ASSERT_TRUE(ui::WriteFileAtomically(g.NotebookPath(), study::MissedIdiomsText(many), nullptr));
+  const int gameHeight = g.window.frameGeometry().height();
+  ASSERT_GE(gameHeight, 505) << "the game window's area and its menu bar";
+
+  bool looked = false;
+  WhenOpen<qtfront::MissedIdiomsDialog>([&](qtfront::MissedIdiomsDialog& d) {
+    looked = true;
+    EXPECT_LE(d.frameGeometry().height(), gameHeight);
+    EXPECT_TRUE(d.rect().contains(d.CloseButton()->geometry())) << "閉じる inside the window";
+    QListWidget* list = d.List();
+    ASSERT_EQ(list->count(), 10000);
+    EXPECT_TRUE(WholeIn(list, &d)) << "the list inside the window";
+    QScrollBar* bar = list->verticalScrollBar();
+    for (int row : {0, list->count() - 1}) {
+      bar->setValue(row == 0 ? bar->minimum() : bar->maximum());
+      QApplication::processEvents();
+      EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(list->item(row))))
+          << "entry " << row << " whole at its end of the scroll";
+    }
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : &d, Qt::Key_Escape);
+  });
+  g.form.MissedIdiomsClick();
+  EXPECT_TRUE(looked);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "Esc closed the notebook's window";
+
+  looked = false;
+  WhenOpen<ProgressDialog>([&](ProgressDialog& d) {
+    looked = true;
+    EXPECT_LE(d.frameGeometry().height(), gameHeight);
+    EXPECT_TRUE(d.rect().contains(d.CloseButton()->geometry())) << "閉じる inside the window";
+    EXPECT_TRUE(WholeIn(d.FileLabel(), &d));
+    ASSERT_EQ(d.MostMissed().size(), 10u);
+    ASSERT_FALSE(d.Totals().empty());
+    QScrollArea* body = d.Body();
+    EXPECT_TRUE(WholeIn(body, &d)) << "the scrolling body inside the window";
+    QScrollBar* bar = body->verticalScrollBar();
+    bar->setValue(bar->minimum());
+    QApplication::processEvents();
+    EXPECT_TRUE(WholeIn(d.Totals().front().first, body->viewport())) << "the first total whole at the top";
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    EXPECT_TRUE(WholeIn(d.MostMissed().back(), body->viewport())) << "the tenth idiom whole at the bottom";
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : &d, Qt::Key_Escape);
+  });
+  g.form.ProgressItemClick();
+  EXPECT_TRUE(looked);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "Esc closed the learning window";
+}
+
+TEST(StudyWindows, EachFitsTheGameWindowsHeightScrollsToEveryRowAndEscClosesIt) {
+  ExpectEachStudyWindowFitsTheGameWindowScrollsToEveryRowAndClosesOnEsc();
 }
 
 // Run only on a screen scaled by two (the frontend_scale_two entry sets QT_SCALE_FACTOR=2).
@@ -373,6 +456,11 @@ TEST(HighDpi, TheProgressWindowMirrorsItsModelCrisplyOnAScreenScaledByTwo) {
 TEST(HighDpi, TheProgressWindowShowsAnEmptyRecordsLineOnAScreenScaledByTwo) {
   ASSERT_EQ(qApp->devicePixelRatio(), 2.0) << "run only by the frontend_scale_two entry, on a screen scaled by two";
   ExpectAnEmptyRecordShowsItsLineAlone();
+}
+
+TEST(HighDpi, EachStudyWindowFitsTheGameWindowsHeightScrollsToEveryRowAndEscClosesItOnAScreenScaledByTwo) {
+  ASSERT_EQ(qApp->devicePixelRatio(), 2.0) << "run only by the frontend_scale_two entry, on a screen scaled by two";
+  ExpectEachStudyWindowFitsTheGameWindowScrollsToEveryRowAndClosesOnEsc();
 }
 
 }  // namespace

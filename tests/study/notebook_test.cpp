@@ -236,12 +236,14 @@ TEST(MissedIdioms, AFullDiskShowsTheUsualErrorNamingTheFileOnceTheGameWaitsAndTh
     MissedIdiomList afterwards;
     s.F().ShowMissedIdiomsWindow = [&](study::MissedIdiomsWindow& w) {
       shown = w.Entries();
+      s.fake.Answers = {ModalResult::Yes};
       w.RememberedClick(0);
       afterwards = w.Entries();
     };
     s.F().MissedIdiomsItem.Click();
     EXPECT_EQ(shown, all) << "the notes that wait show with the file's";
-    ASSERT_EQ(s.fake.Boxes.size(), 2u) << "覚えた, asked for and failing, says so though the trouble was told";
+    ASSERT_EQ(s.fake.Boxes.size(), 3u) << "覚えた, asked for and failing, says so though the trouble was told";
+    EXPECT_TRUE(s.fake.Boxes[1].IsQuestion) << "asked for";
     // Like the notes, 覚えた waits for the disk: the idiom is gone from the list at once
     // and from the file once there is room.
     const MissedIdiomList rest(all.begin() + 1, all.end());
@@ -252,7 +254,7 @@ TEST(MissedIdioms, AFullDiskShowsTheUsualErrorNamingTheFileOnceTheGameWaitsAndTh
     s.F().MissedIdiomsItem.Click();
     EXPECT_EQ(shown, rest);
     EXPECT_EQ(s.Notes(), rest);
-    EXPECT_EQ(s.fake.Boxes.size(), 2u);
+    EXPECT_EQ(s.fake.Boxes.size(), 3u);
   });
 }
 
@@ -480,6 +482,7 @@ TEST(MissedIdiomsWindow, ShowsTheNotebookAndItsButtonsChangeTheFile) {
   act = [&](study::MissedIdiomsWindow& w) {
     EXPECT_EQ(w.Entries(), (MissedIdiomList{s.Builtin(kIsshin), s.Builtin(kGaryou), s.Builtin(kIsseki)}));
     EXPECT_EQ(w.CountLine(), u"書きとめた熟語：3語");
+    s.fake.Answers = {ModalResult::Yes};
     w.RememberedClick(1);
     EXPECT_EQ(w.Entries(), (MissedIdiomList{s.Builtin(kIsshin), s.Builtin(kIsseki)})) << "the list follows";
     EXPECT_EQ(w.CountLine(), u"書きとめた熟語：2語") << "and so does its count";
@@ -488,6 +491,7 @@ TEST(MissedIdiomsWindow, ShowsTheNotebookAndItsButtonsChangeTheFile) {
   f.MissedIdiomsItem.Click();
   EXPECT_EQ(s.Notes(), (MissedIdiomList{s.Builtin(kIsshin), s.Builtin(kIsseki)}));
 
+  s.fake.Boxes.clear();
   act = [&](study::MissedIdiomsWindow& w) {
     s.fake.Answers = {ModalResult::No};
     w.ClearClick();
@@ -510,6 +514,74 @@ TEST(MissedIdiomsWindow, ShowsTheNotebookAndItsButtonsChangeTheFile) {
   EXPECT_TRUE(s.Notes().empty());
   EXPECT_TRUE(ui::FileExists(s.NotebookPath())) << "an empty notebook, not a deleted file";
   EXPECT_FALSE(f.Timer1.Enabled() || f.Timer2.Enabled()) << "the pause goes on";
+}
+
+TEST(MissedIdiomsWindow, EveryWayToTakeIdiomsOutAsksFirstAndNoLeavesTheNotebookAndTheRecordAsTheyWere) {
+  enum class Act { Remembered, Delete, DeleteNothingChosen, Clear };
+  struct Row {
+    const char* what;
+    Act act;
+    ModalResult answer;
+  };
+  const Row rows[] = {
+      {"覚えた, yes", Act::Remembered, ModalResult::Yes},
+      {"覚えた, no", Act::Remembered, ModalResult::No},
+      {"Delete on the chosen idiom, yes", Act::Delete, ModalResult::Yes},
+      {"Delete on the chosen idiom, no", Act::Delete, ModalResult::No},
+      {"Delete with nothing chosen", Act::DeleteNothingChosen, ModalResult::Yes},
+      {"すべて消す, yes", Act::Clear, ModalResult::Yes},
+      {"すべて消す, no", Act::Clear, ModalResult::No},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Notebook s;
+    s.Answer(kIsseki, Verdict::Crash);
+    s.Answer(kGaryou, Verdict::Crash);
+    s.Answer(kIsshin, Verdict::Crash);
+    s.Press(MouseButton::Right);
+    const MissedIdiomList three = {s.Builtin(kIsshin), s.Builtin(kGaryou), s.Builtin(kIsseki)};
+    const std::string recordPath = (s.folder.Path() / "data" / "学習記録.tsv").string();
+    const std::optional<std::string> notebook = s.Bytes();
+    const std::optional<std::string> record = ui::ReadFileBytes(recordPath);
+    ASSERT_TRUE(notebook && record);
+    s.fake.Boxes.clear();
+
+    bool changed = false;
+    MissedIdiomList shown;
+    s.F().ShowMissedIdiomsWindow = [&](study::MissedIdiomsWindow& w) {
+      s.fake.Answers = {r.answer};
+      switch (r.act) {
+        case Act::Remembered: changed = w.RememberedClick(1); break;
+        case Act::Delete: changed = w.DeleteKey(1); break;
+        case Act::DeleteNothingChosen: changed = w.DeleteKey(std::nullopt); break;
+        case Act::Clear: changed = w.ClearClick(); break;
+      }
+      shown = w.Entries();
+    };
+    s.F().MissedIdiomsItem.Click();
+
+    if (r.act == Act::DeleteNothingChosen) {
+      EXPECT_TRUE(s.fake.Boxes.empty()) << "nothing to ask about";
+    } else {
+      ASSERT_EQ(s.fake.Boxes.size(), 1u);
+      EXPECT_EQ(s.fake.Boxes[0].Text, r.act == Act::Clear
+                                          ? u"まちがえた熟語3語をすべて消しますか？\r消した熟語は元に戻せません。"
+                                          : u"「" + three[1].Jukugo + u"」を覚えた熟語にして、まちがえた熟語から消しますか？");
+      EXPECT_TRUE(s.fake.Boxes[0].IsQuestion);
+      EXPECT_TRUE(s.fake.Boxes[0].NoIsDefault) << "Return keeps them";
+    }
+    const bool yes = r.answer == ModalResult::Yes && r.act != Act::DeleteNothingChosen;
+    EXPECT_EQ(changed, yes);
+    if (!yes) {
+      EXPECT_EQ(shown, three) << "the list as it was";
+      EXPECT_EQ(s.Bytes(), notebook) << "the notebook untouched";
+      EXPECT_EQ(ui::ReadFileBytes(recordPath), record) << "no learned mark";
+    } else {
+      const MissedIdiomList left = r.act == Act::Clear ? MissedIdiomList{} : MissedIdiomList{three[0], three[2]};
+      EXPECT_EQ(shown, left);
+      EXPECT_EQ(s.Notes(), left);
+    }
+  }
 }
 
 }  // namespace

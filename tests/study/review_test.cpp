@@ -275,7 +275,10 @@ TEST(ReviewGame, TheLastRightAnswerRetiresAnIdiomFromTheNotebookAndTheWindowsSho
 
   // 覚えた in the window: out of the notebook and out of review.
   s.Press(MouseButton::Right);
-  f.ShowMissedIdiomsWindow = [&](study::MissedIdiomsWindow& w) { w.RememberedClick(0); };
+  f.ShowMissedIdiomsWindow = [&](study::MissedIdiomsWindow& w) {
+    s.fake.Answers = {ModalResult::Yes};
+    w.RememberedClick(0);
+  };
   f.MissedIdiomsItem.Click();
   EXPECT_EQ(s.Notes(), (study::MissedIdiomList{mine}));
   EXPECT_EQ(Record(s).at(next.Jukugo).Step, 0);

@@ -292,7 +292,8 @@ def notebook_groups(folder):
 def scenario_missed_idiom_notebook(build):
     """A block let fall beside the board on purpose is noted; the notebook's window, opened
     from the menu by its access keys, shows the idiom to a screen reader and on screen;
-    覚えた takes it out of the file; Esc closes the window."""
+    覚えた, once its question is answered はい, takes it out of the file; Esc closes the
+    window."""
     folder = program_folder(build.game, "一期一会\r\n一生に一度だけの機会\r\nいちごいちえ\r\n", exe=build.twin)
     with accessibility_bus(), Game(folder, build.out) as game:
         game.move(400, 300)
@@ -325,6 +326,13 @@ def scenario_missed_idiom_notebook(build):
         expect(len(remembered) == 1, "no 覚えた button: %r" % remembered)
         b = remembered[0]
         game.click(1, b.x + b.width // 2 - game.x, b.y + b.height // 2 - game.y - game.menu)
+        wait_for("the question before 覚えた", lambda: game.box("^確認$"))
+        expect(notebook_groups(folder) == [("一期一会", "一生に一度だけの機会", "いちごいちえ")],
+               "the idiom left the file before the question was answered")
+        yes = wait_for("the question's はい", lambda: [a for a in accessible()
+                                                      if a.role == "push button" and a.name == "はい"])
+        y = yes[0]
+        game.click(1, y.x + y.width // 2 - game.x, y.y + y.height // 2 - game.y - game.menu)
         wait_for("the idiom out of the file", lambda: notebook_groups(folder) == [])
         wait_for("the window to say the notebook is empty",
                  lambda: any(a.name.startswith("まちがえた熟語はまだありません。") for a in accessible()))
