@@ -34,8 +34,15 @@ def walk(node, depth, lines):
             walk(child, depth + 1, lines)
 
 
+def named(node, name):
+    """The object's name is NAME, or NAME followed by what the game adds after an
+    ideographic space (the 復習 item's count of the day: 復習(R)　今日 3語)."""
+    own = node.get_name() or ""
+    return own == name or own.startswith(name + "\u3000")
+
+
 def find(node, name):
-    if (node.get_name() or "") == name:
+    if named(node, name):
         return node
     for i in range(node.get_child_count()):
         child = node.get_child_at_index(i)
