@@ -113,7 +113,7 @@ TForm1::TForm1(ui::Platform& platform)
   Setup(Label2, {674, 126, 78, 13, 13, colors::Fuchsia, true, true, u"(ハイスコア) ", false, true, L, false});
   Setup(LblLevel, {1, 15, 118, 33, 33, colors::Red, true, false, u"やさしい", false, true, L, false});
   // Ours, between the title's banner (down to 348) and the blocks on the board (from 386).
-  Setup(LblReviewToday, {300, 353, 160, 24, 22, colors::Aqua, true, false, u"", false, true, L, false});
+  Setup(LblReviewToday, {300, 355, 160, 24, 22, colors::Aqua, true, false, u"", false, true, L, false});
 
   for (ui::Control* c : std::initializer_list<ui::Control*>{
            &ImgTofu0, &ImgIta, &Label1, &LblStage, &LblImi, &LblSeikai, &LblHantei, &LblYomi,
