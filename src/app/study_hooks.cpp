@@ -204,6 +204,10 @@ void TForm1::ProgressItemClick() {
   Study.WriteWaiting();
   TellStudyTroubles();
   study::ProgressWindow window(Study, Env.Today());
+  const ReviewPool pool(*this);
+  window.SetReviews({Study.DueCount(Env.Today(), pool.Texts()), ReviewItem.Checked, [this] {
+                       if (!ReviewItem.Checked) ReviewItemClick();
+                     }});
   if (ShowProgressWindow) ShowProgressWindow(window);
 }
 

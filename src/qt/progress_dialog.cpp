@@ -350,7 +350,14 @@ ProgressDialog::ProgressDialog(const ProgressWindow& window, QWidget* parent) : 
   close_ = MakeButton(this, ProgressWindow::CloseButton);
   close_->setDefault(true);
   connect(close_, &QPushButton::clicked, this, &QDialog::accept);
+  startReviews_ = MakeButton(this, ProgressWindow::StartReviewsButton);
+  startReviews_->setEnabled(window.CanStartReviews());
+  connect(startReviews_, &QPushButton::clicked, this, [this, &window] {
+    window.StartReviews();
+    accept();
+  });
   auto* buttons = new QHBoxLayout;
+  buttons->addWidget(startReviews_);
   buttons->addStretch(1);
   buttons->addWidget(close_);
 

@@ -104,6 +104,7 @@ class ProgressDialog final : public QDialog {
   QLabel* UnreadLabel() const { return unread_; }
   QLabel* FileLabel() const { return file_; }
   QPushButton* CloseButton() const { return close_; }
+  QPushButton* StartReviewsButton() const { return startReviews_; }
   QScrollArea* Body() const { return scroll_; }
 
  private:
@@ -119,6 +120,7 @@ class ProgressDialog final : public QDialog {
   QLabel* unread_ = nullptr;
   QLabel* file_ = nullptr;
   QPushButton* close_ = nullptr;
+  QPushButton* startReviews_ = nullptr;  // 今日の復習を始める
 };
 
 }  // namespace qtfront

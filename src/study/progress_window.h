@@ -4,6 +4,7 @@
 // break lines with "\r", as every text of the game.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,7 @@ class ProgressWindow {
   // Under today's bar, below its date.
   static constexpr std::u16string_view TodayMark = u"今日";
   static constexpr std::u16string_view MostMissedTitle = u"まちがえた回数の多い熟語";
+  static constexpr std::u16string_view StartReviewsButton = u"今日の復習を始める";
 
   ProgressWindow(Study& study, Day today);
 
@@ -55,6 +57,21 @@ class ProgressWindow {
   };
   std::vector<Missed> MostMissed() const;
 
+  // One press to start the day's reviews: the game tells how many idioms it can ask today,
+  // whether 復習 is checked already, and what starting them does (check 復習, remembered).
+  struct Reviews {
+    std::size_t Due = 0;
+    bool Checked = false;
+    std::function<void()> Start;
+  };
+  void SetReviews(Reviews reviews) { reviews_ = std::move(reviews); }
+  // Something is due and 復習 is not checked yet.
+  bool CanStartReviews() const { return reviews_.Due > 0 && !reviews_.Checked && reviews_.Start; }
+  // Checks 復習 when it can; the window then closes. The next question is the first due.
+  void StartReviews() const {
+    if (CanStartReviews()) reviews_.Start();
+  }
+
   // Where the record is kept; a line saying it cannot be read when it cannot.
   std::u16string FileLine() const;
   // The lines of the record and of the day log the game cannot read and keeps as they
@@ -68,6 +85,7 @@ class ProgressWindow {
   std::string dayLogPath_;
   Day today_;
   std::vector<DayBar> chart_;
+  Reviews reviews_;
 };
 
 }  // namespace study

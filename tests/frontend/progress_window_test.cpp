@@ -304,6 +304,29 @@ TEST(ProgressWindow, AnEmptyOrUnreadableRecordShowsItsOneLineInPlaceOfEverything
   ExpectAnEmptyRecordShowsItsLineAlone();
 }
 
+TEST(ProgressWindow, TheButtonOfTodaysReviewsIsEnabledAsTheModelSaysAndStartsThemAndCloses) {
+  for (bool can : {true, false}) {
+    SCOPED_TRACE(can ? "something due, 復習 unchecked" : "復習 checked already");
+    StudyGame g;
+    WriteAMonthOfPlay(g);
+    ProgressWindow model(g.form.Study, g.platform.Today());
+    int started = 0;
+    model.SetReviews({3, !can, [&] { ++started; }});
+    ProgressDialog d(model, &g.window);
+    d.show();
+    QApplication::processEvents();
+    ASSERT_NE(d.StartReviewsButton(), nullptr);
+    EXPECT_EQ(d.StartReviewsButton()->text(), qtfront::look::LabelText(ProgressWindow::StartReviewsButton));
+    EXPECT_EQ(d.StartReviewsButton()->isEnabled(), can);
+    EXPECT_TRUE(d.rect().contains(d.StartReviewsButton()->geometry()));
+    if (!can) continue;
+    d.StartReviewsButton()->click();
+    EXPECT_EQ(started, 1);
+    EXPECT_FALSE(d.isVisible()) << "the window closes";
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+  }
+}
+
 TEST(ProgressWindow, NamesTheLinesItCannotReadWholeAboveTheFileLine) {
   struct Case {
     const char* what;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <tuple>
 
 #include "save/saved_question.h"
 #include "study/notebook_window.h"
@@ -173,6 +174,39 @@ TEST(ReviewCount, TheMenuCarriesTheIdiomsDueTodayThatCanBeAskedAndTheTitleShowsT
   s.fake.TodayIs = kDay + days{1};
   f.G1.Click();
   EXPECT_EQ(f.ReviewItem.Caption, u"復習(&R)　今日 4語") << "a new day: tomorrow's and the one answered today are due";
+}
+
+TEST(ReviewCount, OnePressInTheLearningWindowStartsTheDaysReviewsAndChangesNothingOfTheGame) {
+  ReviewFiles s;
+  s.fake.TodayIs = kDay;
+  s.WriteRecord("画竜点睛\tよみ\t1\t0\t1\t0\t1\t2026-12-16\t2026-12-16\n");
+  TForm1& f = s.Restart(ModalResult::No);
+  s.Answer(kIsseki, Verdict::Right);
+  s.Press(MouseButton::Right);  // a pause, where the menu can be used
+  const int points = f.Score[0], stage = f.Score[5], seconds = f.Score[4];
+  bool could = false;
+  f.ShowProgressWindow = [&](study::ProgressWindow& w) {
+    could = w.CanStartReviews();
+    w.StartReviews();
+  };
+  f.ProgressItem.Click();
+  EXPECT_TRUE(could);
+  EXPECT_TRUE(f.ReviewItem.Checked);
+  EXPECT_EQ(std::tie(f.Score[0], f.Score[5], f.Score[4]), std::tie(points, stage, seconds))
+      << "the stage, points and clock go on as they were";
+  s.Answer(kDrawn, Verdict::Right);
+  EXPECT_EQ(f.QNo, kGaryou) << "the next question is the idiom due";
+  EXPECT_TRUE(s.Restart(ModalResult::No).ReviewItem.Checked) << "remembered, as the menu's check is";
+
+  // Checked already, or nothing due: the button has nothing to start.
+  for (bool checked : {true, false}) {
+    TForm1& g = s.Restart(ModalResult::No);
+    if (g.ReviewItem.Checked != checked) g.ReviewItem.Click();
+    if (!checked) s.WriteRecord("");
+    g.ShowProgressWindow = [&](study::ProgressWindow& w) { could = w.CanStartReviews(); };
+    g.ProgressItem.Click();
+    EXPECT_FALSE(could) << (checked ? "checked already" : "nothing due");
+  }
 }
 
 TEST(ReviewSetting, IsKeptAcrossRunsInTheGamesOwnFileWithThePlayersLinesAndNeverInTheSavedGamesIni) {
