@@ -321,6 +321,20 @@ ProgressDialog::ProgressDialog(const ProgressWindow& window, QWidget* parent) : 
     chart_ = new DayChart(window.Chart(), body);
     sections->addWidget(chart_);
 
+    // The next days' reviews, a line of day and count each, tomorrow first.
+    sections->addSpacing(kSection);
+    sections->addWidget(SectionTitle(ProgressWindow::ForecastTitle, body));
+    sections->addSpacing(4);
+    QStringList days;
+    for (const ProgressWindow::DueDay& d : window.Forecast()) days << FromUtf16(ProgressWindow::ForecastName(d, window.Today()));
+    forecast_ = new QLabel(days.join(QStringLiteral("　")), body);
+    forecast_->setFont(Face(kNamePx, false));
+    forecast_->setWordWrap(true);
+    forecast_->setMargin(kPad);
+    SetPanelGround(*forecast_);
+    SetInk(*forecast_, kIdiom);
+    sections->addWidget(forecast_);
+
     if (QWidget* list = MakeMostMissed(window, body)) {
       sections->addSpacing(kSection);
       sections->addWidget(SectionTitle(ProgressWindow::MostMissedTitle, body));

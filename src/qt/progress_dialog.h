@@ -104,6 +104,7 @@ class ProgressDialog final : public QDialog {
   QLabel* UnreadLabel() const { return unread_; }
   QLabel* FileLabel() const { return file_; }
   QPushButton* CloseButton() const { return close_; }
+  QLabel* ForecastLabel() const { return forecast_; }
   QPushButton* StartReviewsButton() const { return startReviews_; }
   QScrollArea* Body() const { return scroll_; }
 
@@ -120,6 +121,7 @@ class ProgressDialog final : public QDialog {
   QLabel* unread_ = nullptr;
   QLabel* file_ = nullptr;
   QPushButton* close_ = nullptr;
+  QLabel* forecast_ = nullptr;  // the next days' reviews
   QPushButton* startReviews_ = nullptr;  // 今日の復習を始める
 };
 

@@ -20,9 +20,14 @@ void MissedIdiomsWindow::Reload() {
 
 std::u16string MissedIdiomsWindow::DueName(Day due, Day today) {
   const int days = DaysBetween(today, due);
-  if (days <= 0) return u"今日";
+  if (days < 0) return u"今日（" + ui::IntToStr(-days) + u"日おくれ）";
+  if (days == 0) return u"今日";
   if (days == 1) return u"あした";
   return ui::IntToStr(days) + u"日後";
+}
+
+std::u16string StepName(int step) {
+  return u"復習 " + ui::IntToStr(step) + u"/" + ui::IntToStr(kLastStep) + u"回目";
 }
 
 std::u16string MissedIdiomsWindow::ScheduleLine(std::size_t k) const {
@@ -30,7 +35,7 @@ std::u16string MissedIdiomsWindow::ScheduleLine(std::size_t k) const {
   const auto it = schedule_.find(view_.Entries[k].Jukugo);
   if (it == schedule_.end()) return {};
   const Progress& p = it->second;
-  return u"段階 " + ui::IntToStr(p.Step) + u"/" + ui::IntToStr(kLastStep) + u"・次は " + DueName(*p.Due, today_);
+  return StepName(p.Step) + u"・次は " + DueName(*p.Due, today_);
 }
 
 std::u16string MissedIdiomsWindow::CountLine() const {

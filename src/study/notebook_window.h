@@ -17,6 +17,9 @@
 
 namespace study {
 
+// A review step in the player's words: "復習 2/5回目".
+std::u16string StepName(int step);
+
 class MissedIdiomsWindow {
  public:
   static constexpr std::u16string_view Caption = u"まちがえた熟語";
@@ -31,10 +34,10 @@ class MissedIdiomsWindow {
   MissedIdiomsWindow(Study& study, ui::Platform& env, std::function<void()> tellTroubles);
 
   const MissedIdiomList& Entries() const { return view_.Entries; }
-  // Where entry k stands in review: "段階 2/5・次は あした"; empty for an idiom that is
-  // not in review (one a player wrote into the notebook by hand, say).
+  // Where entry k stands in review: "復習 2/5回目・次は あした"; empty for an idiom that
+  // is not in review (one a player wrote into the notebook by hand, say).
   std::u16string ScheduleLine(std::size_t k) const;
-  // "今日" (also for a day gone by), "あした", "3日後".
+  // "今日", "今日（3日おくれ）" for a day gone by, "あした", "3日後".
   static std::u16string DueName(Day due, Day today);
   // Above the list: how many idioms it holds; empty when the file cannot be read.
   std::u16string CountLine() const;

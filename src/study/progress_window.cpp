@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <unordered_map>
 
+#include "study/notebook_window.h"
 #include "ui/text.h"
 #include "ui/utf8.h"
 
@@ -44,6 +45,8 @@ std::vector<ProgressWindow::Total> ProgressWindow::Totals() const {
   }
   auto words = [](long long n) { return ui::IntToStr(n) + u"語"; };
   auto times = [](long long n) { return ui::IntToStr(n) + u"回"; };
+  auto days = [](long long n) { return ui::IntToStr(n) + u"日"; };
+  const Streak streak = Streaks();
   return {
       {u"出題された熟語", words(static_cast<long long>(record_.Entries.size()))},
       {u"正解", times(right)},
@@ -51,7 +54,43 @@ std::vector<ProgressWindow::Total> ProgressWindow::Totals() const {
       {u"復習中", words(inReview)},
       {u"今日の復習", words(due)},
       {u"覚えた", words(learned)},
+      {u"続けて答えた日", days(streak.Current)},
+      {u"いちばん長く", days(streak.Longest)},
   };
+}
+
+std::vector<ProgressWindow::DueDay> ProgressWindow::Forecast() const {
+  std::vector<DueDay> days;
+  for (int ahead = 1; ahead <= kForecastDays; ++ahead) days.push_back({today_ + std::chrono::days{ahead}});
+  for (const Progress& p : record_.Entries) {
+    if (!InReview(p) || !p.Due) continue;
+    const int ahead = DaysBetween(today_, *p.Due);
+    if (ahead >= 1 && ahead <= kForecastDays) ++days[static_cast<std::size_t>(ahead - 1)].Due;
+  }
+  return days;
+}
+
+std::u16string ProgressWindow::ForecastName(const DueDay& d, Day today) {
+  const std::u16string day = DaysBetween(today, d.Date) == 1 ? std::u16string(u"あした") : DayName(d.Date);
+  return day + u" " + ui::IntToStr(d.Due) + u"語";
+}
+
+ProgressWindow::Streak ProgressWindow::Streaks() const {
+  std::vector<Day> answered;
+  for (const DayCount& d : record_.Days) {
+    if (d.Right + d.Wrong > 0 && d.Date <= today_) answered.push_back(d.Date);
+  }
+  std::sort(answered.begin(), answered.end());
+  answered.erase(std::unique(answered.begin(), answered.end()), answered.end());
+  Streak s;
+  int run = 0;
+  for (std::size_t k = 0; k < answered.size(); ++k) {
+    run = k > 0 && DaysBetween(answered[k - 1], answered[k]) == 1 ? run + 1 : 1;
+    s.Longest = std::max(s.Longest, run);
+  }
+  // The run goes on while its last day is today or yesterday.
+  if (!answered.empty() && DaysBetween(answered.back(), today_) <= 1) s.Current = run;
+  return s;
 }
 
 std::u16string ProgressWindow::DayName(Day day) {
@@ -71,8 +110,9 @@ std::vector<ProgressWindow::Missed> ProgressWindow::MostMissed() const {
   if (missed.size() > static_cast<std::size_t>(kMostMissedShown)) missed.resize(kMostMissedShown);
   std::vector<Missed> list;
   for (const Progress* p : missed) {
-    list.push_back({p->Jukugo, p->Yomi,
-                    u"まちがい " + ui::IntToStr(p->Wrong) + u"回・正解 " + ui::IntToStr(p->Right) + u"回"});
+    std::u16string counts = u"まちがい " + ui::IntToStr(p->Wrong) + u"回・正解 " + ui::IntToStr(p->Right) + u"回";
+    if (InReview(*p)) counts += u"・" + StepName(p->Step);
+    list.push_back({p->Jukugo, p->Yomi, std::move(counts)});
   }
   return list;
 }

@@ -72,6 +72,26 @@ class ProgressWindow {
     if (CanStartReviews()) reviews_.Start();
   }
 
+  // The next days, tomorrow first: how many idioms come due on each.
+  static constexpr int kForecastDays = 7;
+  static constexpr std::u16string_view ForecastTitle = u"これからの復習";
+  struct DueDay {
+    Day Date;
+    int Due = 0;
+  };
+  std::vector<DueDay> Forecast() const;
+  // "あした 3語", "12/21 1語".
+  static std::u16string ForecastName(const DueDay& d, Day today);
+  Day Today() const { return today_; }
+
+  // Days in a row with at least one answer: the run that ends today (or yesterday, while
+  // today has none yet), and the longest ever.
+  struct Streak {
+    int Current = 0;
+    int Longest = 0;
+  };
+  Streak Streaks() const;
+
   // Where the record is kept; a line saying it cannot be read when it cannot.
   std::u16string FileLine() const;
   // The lines of the record and of the day log the game cannot read and keeps as they

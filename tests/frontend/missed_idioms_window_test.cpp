@@ -167,13 +167,13 @@ void ExpectEachEntrySaysWhereItStandsInReview() {
                              "一石二鳥\tいっせきにちょう\t4\t3\t1\t3\t0\t\t" + g.DayText(0),
                              "四面楚歌\tしめんそか\t1\t0\t1\t0\t1\t" + g.DayText(0) + "\t" + g.DayText(0)}));
   study::MissedIdiomsWindow model(g.form.Study, g.platform, {});
-  ASSERT_EQ(model.ScheduleLine(0), u"段階 2/5・次は あした");
+  ASSERT_EQ(model.ScheduleLine(0), u"復習 2/5回目・次は あした");
   ASSERT_TRUE(model.ScheduleLine(1).empty() && model.ScheduleLine(2).empty());
   ASSERT_FALSE(model.ScheduleLine(3).empty());
   qtfront::MissedIdiomsDialog d(model, &g.window);
   d.show();
   QApplication::processEvents();
-  EXPECT_TRUE(d.List()->item(0)->text().endsWith(QStringLiteral("　段階 2/5・次は あした"))) << "said by a screen reader too";
+  EXPECT_TRUE(d.List()->item(0)->text().endsWith(QStringLiteral("　復習 2/5回目・次は あした"))) << "said by a screen reader too";
   EXPECT_FALSE(d.List()->item(1)->text().contains(QStringLiteral("段階")));
 
   const QImage img = d.grab().toImage().convertToFormat(QImage::Format_RGB32);

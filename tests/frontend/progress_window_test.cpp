@@ -143,6 +143,11 @@ void ExpectTheProgressWindowMirrorsItsModel() {
     EXPECT_EQ(d.MostMissed()[k]->Reading(), Q(most[k].Yomi));
     EXPECT_EQ(d.MostMissed()[k]->Counts(), Q(most[k].Counts));
   }
+  ASSERT_NE(d.ForecastLabel(), nullptr);
+  for (const ProgressWindow::DueDay& day : model.Forecast()) {
+    EXPECT_TRUE(d.ForecastLabel()->text().contains(Q(ProgressWindow::ForecastName(day, model.Today()))));
+  }
+  EXPECT_TRUE(ShownWhole(d.ForecastLabel()));
   EXPECT_EQ(d.FileLabel()->toolTip(), Q(model.FileLine()));
   EXPECT_TRUE(d.FileLabel()->isVisible());
   EXPECT_EQ(d.UnreadLabel(), nullptr) << "every line read";

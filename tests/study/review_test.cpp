@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "save/saved_question.h"
+#include "study/calendar.h"
 #include "study/notebook_window.h"
 #include "study/progress_window.h"
 #include "support/study_game.h"
@@ -298,7 +299,7 @@ TEST(ReviewGame, TheLastRightAnswerRetiresAnIdiomFromTheNotebookAndTheWindowsSho
     for (std::size_t k = 0; k < w.Entries().size(); ++k) lines.push_back(w.ScheduleLine(k));
   };
   f.MissedIdiomsItem.Click();
-  EXPECT_EQ(lines, (std::vector<std::u16string>{u"段階 5/5・次は 今日", u"段階 2/5・次は 3日後", u""}));
+  EXPECT_EQ(lines, (std::vector<std::u16string>{u"復習 5/5回目・次は 今日", u"復習 2/5回目・次は 3日後", u""}));
 
   s.Answer(kDrawn, Verdict::Right);
   EXPECT_EQ(f.CurJukugo, learned.Jukugo);
@@ -323,7 +324,59 @@ TEST(ReviewGame, TheLastRightAnswerRetiresAnIdiomFromTheNotebookAndTheWindowsSho
   std::vector<std::u16string> shown;
   for (const auto& t : totals) shown.push_back(t.Name + u" " + t.Value);
   EXPECT_EQ(shown, (std::vector<std::u16string>{u"出題された熟語 2語", u"正解 7回", u"まちがい 5回", u"復習中 0語",
-                                                u"今日の復習 0語", u"覚えた 2語"}));
+                                                u"今日の復習 0語", u"覚えた 2語", u"続けて答えた日 1日",
+                                                u"いちばん長く 1日"}));
+}
+
+TEST(LearningWindow, DueDaysInPlainWordsTheWeeksForecastAndTheStreakOverARecordAndAClock) {
+  struct DueCase {
+    int ahead;
+    std::u16string name;
+  };
+  for (const DueCase& c : {DueCase{-3, u"今日（3日おくれ）"}, DueCase{-1, u"今日（1日おくれ）"}, DueCase{0, u"今日"},
+                           DueCase{1, u"あした"}, DueCase{16, u"16日後"}}) {
+    EXPECT_EQ(study::MissedIdiomsWindow::DueName(kDay + days{c.ahead}, kDay), c.name) << c.ahead;
+  }
+
+  ReviewFiles s;
+  s.WriteRecord("一石二鳥\tよみ\t1\t0\t1\t0\t1\t2026-12-16\t2026-12-16\n"    // overdue: today, not ahead
+                "画竜点睛\tよみ\t2\t1\t1\t1\t2\t2026-12-18\t2026-12-15\n"    // tomorrow
+                "一心不乱\tよみ\t2\t1\t1\t1\t2\t2026-12-18\t2026-12-15\n"    // tomorrow
+                "温故知新\tよみ\t3\t2\t1\t2\t3\t2026-12-24\t2026-12-17\n"    // the seventh day
+                "四面楚歌\tよみ\t3\t2\t1\t2\t3\t2026-12-25\t2026-12-17\n");   // past the week
+  struct StreakCase {
+    const char* what;
+    std::vector<int> answered;  // days before kDay with answers (0: today)
+    int current, longest;
+  };
+  const StreakCase streaks[] = {
+      {"none yet", {}, 0, 0},
+      {"today alone", {0}, 1, 1},
+      {"up to yesterday, today not yet", {3, 2, 1}, 3, 3},
+      {"a gap breaks the run", {6, 5, 4, 3, 1, 0}, 2, 4},
+      {"a run that ended two days ago is no run now", {5, 4, 2}, 0, 2},
+  };
+  for (const StreakCase& c : streaks) {
+    std::string log = "日付\t正解\tまちがい\n";
+    for (auto it = c.answered.rbegin(); it != c.answered.rend(); ++it) {
+      log += study::FormatDay(kDay - days{*it}) + "\t1\t0\n";
+    }
+    s.folder.Write("data/日ごとの記録.tsv", log);
+    TForm1& f = s.Restart(ModalResult::No);
+    std::optional<study::ProgressWindow::Streak> streak;
+    std::vector<std::u16string> forecast;
+    f.ShowProgressWindow = [&](study::ProgressWindow& w) {
+      streak = w.Streaks();
+      forecast.clear();
+      for (const auto& d : w.Forecast()) forecast.push_back(study::ProgressWindow::ForecastName(d, kDay));
+    };
+    f.ProgressItem.Click();
+    ASSERT_TRUE(streak) << c.what;
+    EXPECT_EQ(streak->Current, c.current) << c.what;
+    EXPECT_EQ(streak->Longest, c.longest) << c.what;
+    EXPECT_EQ(forecast, (std::vector<std::u16string>{u"あした 2語", u"12/19 0語", u"12/20 0語", u"12/21 0語", u"12/22 0語",
+                                                     u"12/23 0語", u"12/24 1語"}));
+  }
 }
 
 TEST(ReviewGame, AnAnswerHeldForAnIdiomWhoseRecordLineCannotBeReadIsCountedAtTheClose) {
