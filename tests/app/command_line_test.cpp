@@ -114,7 +114,7 @@ TEST(CommandLine, WhatNeitherTheGameNorQtKnowsIsRefusedWithOneLineNamingIt) {
   }
 }
 
-TEST(CommandLine, HelpSaysQtsStandardOptionsAreTakenInTheColumnOfTheOtherOptions) {
+TEST(CommandLine, HelpLinesUpItsKeysAndItsOptionsQtsStandardOnesAmongThem) {
   const std::string help = Read({"--help"}).out;
   // The terminal column where a description begins, a Japanese character taking two.
   auto columnOf = [&](const std::string& description) {
@@ -135,6 +135,16 @@ TEST(CommandLine, HelpSaysQtsStandardOptionsAreTakenInTheColumnOfTheOtherOptions
   ASSERT_GT(column, 0) << help;
   EXPECT_EQ(columnOf("名前とバージョンを表示して終了します"), column);
   EXPECT_EQ(columnOf("Qtの標準オプションを受け付けます"), column) << help;
+
+  // The keys' table lines up too, in a terminal of either width for the characters whose
+  // width it chooses: the table holds none of them.
+  const int keys = columnOf("ゲームを始める、次の問題に進む");
+  ASSERT_GT(keys, 0) << help;
+  for (const char* description : {"問題と問題のあいだで中断する", "板を左右に動かす", "意味をヒントとして表示する",
+                                  "ゲームを終了する"}) {
+    EXPECT_EQ(columnOf(description), keys) << description;
+  }
+  for (const char* ambiguous : {"←", "→", "↓", "↑"}) EXPECT_EQ(help.find(ambiguous), std::string::npos) << ambiguous;
 }
 
 }  // namespace
