@@ -142,6 +142,14 @@ class TForm1 : public ui::Form, public game::GameState {
   void RefreshReviewCount();
   static constexpr std::u16string_view kReviewCaption = u"復習(&R)";
   bool TitleShowsReviewCount = true;
+  // Our line over a question drawn from today's review list, in the band between the stage
+  // and the score: 復習 2/6 while it falls, then when it comes back (次は3日後, もう一度,
+  // 覚えた！); the answer that ends the list leaves 今日の復習おわり over the next question too.
+  // Hidden with 復習 unchecked and at the title.
+  void ShowReviewLine(const std::optional<study::ReviewPlace>& place);
+  void HideReviewLine();
+  bool ReviewLineAsked = false;  // the question in play was drawn from today's list
+  bool ReviewLineEndHeld = false;  // the day's end word stays over the next question
   void ProgressItemClick();
   // At the close: what waits is written, or the player hears how much is lost.
   void WriteStudyAtClose();
@@ -238,6 +246,7 @@ class TForm1 : public ui::Form, public game::GameState {
   ui::Label Label2;
   ui::Label LblLevel;
   ui::Label LblReviewToday;  // ours: today's reviews on the title screen (RefreshReviewCount)
+  ui::Label LblReviewLine;   // ours: the review question's place, and what its answer did
 
   // The four tofu sprites, created by FormCreate and drawn over every layout control.
   std::array<std::unique_ptr<ui::Image>, 4> TofuImg;

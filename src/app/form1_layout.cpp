@@ -74,7 +74,8 @@ TForm1::TForm1(ui::Platform& platform)
       LblHighScore("LblHighScore", platform),
       Label2("Label2", platform),
       LblLevel("LblLevel", platform),
-      LblReviewToday("LblReviewToday", platform) {
+      LblReviewToday("LblReviewToday", platform),
+      LblReviewLine("LblReviewLine", platform) {
   Caption = u"熟語落下";
   ClientWidth = 763;
   ClientHeight = 505;
@@ -114,11 +115,14 @@ TForm1::TForm1(ui::Platform& platform)
   Setup(LblLevel, {1, 15, 118, 33, 33, colors::Red, true, false, u"やさしい", false, true, L, false});
   // Ours, between the title's banner (down to 348) and the blocks on the board (from 386).
   Setup(LblReviewToday, {300, 355, 160, 24, 22, colors::Aqua, true, false, u"", false, true, L, false});
+  // Ours, in play: between the stage (to x 138) and the score (from x 650 at its widest),
+  // below the bonus word (to y 48); the blocks fall over it.
+  Setup(LblReviewLine, {330, 52, 100, 20, 18, colors::Aqua, true, false, u"", false, true, L, false});
 
   for (ui::Control* c : std::initializer_list<ui::Control*>{
            &ImgTofu0, &ImgIta, &Label1, &LblStage, &LblImi, &LblSeikai, &LblHantei, &LblYomi,
            &LblMsg, &ImgHisan, &LblScore, &LblTimeCount, &ImgClear, &LblBonus, &ImgRogo,
-           &LblSeikaiCount, &LblHighScore, &Label2, &LblLevel, &LblReviewToday}) {
+           &LblSeikaiCount, &LblHighScore, &Label2, &LblLevel, &LblReviewToday, &LblReviewLine}) {
     AddControl(*c);
   }
 
@@ -143,6 +147,7 @@ TForm1::TForm1(ui::Platform& platform)
   LblHantei.AccessibleName = u"判定";
   LblScore.AccessibleName = u"得点";
   LblTimeCount.AccessibleName = u"残り時間";
+  LblReviewLine.AccessibleName = u"復習";
 
   AddTimer(Timer1);
   AddTimer(Timer2);
@@ -196,11 +201,13 @@ void TForm1::WireEvents() {
   LblHighScore.OnMouseMove = move(&TForm1::LblHighScoreMouseMove);
   Label2.OnMouseMove = move(&TForm1::Label2MouseMove);
   LblLevel.OnMouseMove = move(&TForm1::LblStageMouseMove);
-  // Our title line passes the mouse on to the window, as if it were not there.
-  LblReviewToday.OnMouseDown = [this](ui::Control* c, ui::MouseButton b, int x, int y) {
-    FormMouseDown(nullptr, b, c->Left + x, c->Top + y);
-  };
-  LblReviewToday.OnMouseMove = [this](ui::Control* c, int x, int y) { FormMouseMove(nullptr, c->Left + x, c->Top + y); };
+  // Our lines pass the mouse on to the window, as if they were not there.
+  for (ui::Control* ours : {&LblReviewToday, &LblReviewLine}) {
+    ours->OnMouseDown = [this](ui::Control* c, ui::MouseButton b, int x, int y) {
+      FormMouseDown(nullptr, b, c->Left + x, c->Top + y);
+    };
+    ours->OnMouseMove = [this](ui::Control* c, int x, int y) { FormMouseMove(nullptr, c->Left + x, c->Top + y); };
+  }
 
   A1.OnClick = [this] { A1Click(); };
   Save1.OnClick = [this] { Save1Click(); };

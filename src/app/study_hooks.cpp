@@ -36,9 +36,18 @@ void TForm1::PrepareStudy() {
 void TForm1::StudyVerdict(bool right) {
   // A resumed question whose texts were lost shows a stand-in, which is nothing to learn.
   if (SavedTextsMissing) return;
-  Study.Hold({CurJukugo, LblImi.Caption(), LblYomi.Caption(), right ? study::Answer::Right : study::Answer::Wrong},
-             Env.Today());
+  const auto line = Study.Hold(
+      {CurJukugo, LblImi.Caption(), LblYomi.Caption(), right ? study::Answer::Right : study::Answer::Wrong}, Env.Today());
   StudyWriteTimer.SetEnabled(true);
+  if (!ReviewLineAsked) return;
+  ReviewLineAsked = false;
+  if (!line) {
+    LblReviewLine.Visible = false;
+    return;
+  }
+  LblReviewLine.SetCaption(line->Words);
+  LblReviewLine.Left = (ClientWidth - LblReviewLine.Width) / 2;
+  ReviewLineEndHeld = line->Ends;
 }
 
 void TForm1::StudyWriteTimerTimer() {
@@ -100,8 +109,10 @@ bool TForm1::PickReviewQuestion() {
   if (!ReviewItem.Checked) return false;
   const ReviewPool p(*this);
   const auto& pool = p.QuestionOf;
-  const auto question = Study.PickReview(Env.Today(), p.Texts(), [this](int n) { return Env.Random(n); });
-  if (!question) return false;
+  const auto picked = Study.PickReview(Env.Today(), p.Texts(), [this](int n) { return Env.Random(n); });
+  ShowReviewLine(picked ? picked->Place : std::nullopt);
+  if (!picked) return false;
+  const study::ReviewQuestion* question = &picked->Question;
   // An idiom no longer in the pool is asked as an added question past the pool's end: a
   // save keeps its texts in the INI file, as it keeps every added question's.
   const auto it = pool.find(question->Jukugo);
@@ -111,6 +122,23 @@ bool TForm1::PickReviewQuestion() {
   LblYomi.SetCaption(question->Yomi);
   SavedTextsMissing = false;
   return true;
+}
+
+void TForm1::ShowReviewLine(const std::optional<study::ReviewPlace>& place) {
+  ReviewLineAsked = place.has_value();
+  if (place) {
+    LblReviewLine.SetCaption(study::TodaysReviews::PlaceWords(*place));
+    LblReviewLine.Left = (ClientWidth - LblReviewLine.Width) / 2;
+    LblReviewLine.Visible = true;
+  } else if (!ReviewLineEndHeld) {
+    LblReviewLine.Visible = false;
+  }
+  ReviewLineEndHeld = false;
+}
+
+void TForm1::HideReviewLine() {
+  LblReviewLine.Visible = false;
+  ReviewLineAsked = ReviewLineEndHeld = false;
 }
 
 bool TForm1::PutReviewMark(ui::IniText& ini, const std::string& stamp) const {
@@ -197,6 +225,7 @@ void TForm1::MissedIdiomsClick() {
 void TForm1::ReviewItemClick() {
   ReviewItem.Checked = !ReviewItem.Checked;
   Study.ChooseReview(ReviewItem.Checked);
+  if (!ReviewItem.Checked) HideReviewLine();
   RefreshReviewCount();
 }
 

@@ -93,6 +93,7 @@ void TForm1::TitleScreenLabels() {
   A1.Enabled = true;
   Help1.Enabled = true;
   EnableStudyItems(true);
+  HideReviewLine();
   if (TitleShowsReviewCount) RefreshReviewCount();
 }
 

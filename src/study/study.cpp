@@ -1,5 +1,6 @@
 #include "study/study.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <optional>
@@ -52,10 +53,12 @@ bool Study::ChangeBoth(bool forgetAll) {
   return written;
 }
 
-void Study::Hold(Verdict v, Day today) {
+std::optional<ReviewLine> Study::Hold(Verdict v, Day today) {
   Settle();
+  auto words = todays_.Answered(v.Jukugo, v.Given, today);
   if (v.Given == Answer::Wrong) notebook_.Hold({v.Jukugo, v.Imi, v.Yomi});
   record_.Hold({std::move(v.Jukugo), std::move(v.Yomi), v.Given, today});
+  return words;
 }
 
 void Study::StartWriting() {
@@ -155,15 +158,25 @@ class ReviewTexts {
 
 }  // namespace
 
-std::optional<ReviewQuestion> Study::PickReview(
+std::optional<PickedReview> Study::PickReview(
     Day today, const std::function<std::optional<ReviewQuestion>(std::u16string_view)>& texts,
     const std::function<int(int)>& random) {
   Settle();
   const std::shared_ptr<const std::vector<Progress>> inReview = record_.InReview();
   ReviewTexts find(texts, notebook_);
-  const auto due = PickDue(*inReview, today, [&](std::u16string_view j) { return find(j).has_value(); }, random);
+  auto askable = [&](std::u16string_view j) { return find(j).has_value(); };
+  const auto due = PickDue(*inReview, today, askable, random);
   if (!due) return std::nullopt;
-  return find(*due);
+  PickedReview picked{*find(*due), std::nullopt};
+  const auto asked = std::find_if(inReview->begin(), inReview->end(), [&](const Progress& p) { return p.Jukugo == *due; });
+  picked.Place = todays_.Drawn(today, *asked, [&] {
+    std::vector<std::u16string> dueNow;
+    for (const Progress& p : *inReview) {
+      if (DueOn(p, today) && askable(p.Jukugo)) dueNow.push_back(p.Jukugo);
+    }
+    return dueNow;
+  });
+  return picked;
 }
 
 std::size_t Study::DueCount(Day today,

@@ -20,6 +20,7 @@
 #include "study/notebook.h"
 #include "study/progress_record.h"
 #include "study/settings.h"
+#include "study/todays_reviews.h"
 
 namespace study {
 
@@ -36,6 +37,13 @@ struct ReviewQuestion {
   std::u16string Jukugo;
   std::u16string Imi;
   std::u16string Yomi;
+};
+
+// The question PickReview drew, and its place in today's list (none: it came due after the
+// day's first review question).
+struct PickedReview {
+  ReviewQuestion Question;
+  std::optional<ReviewPlace> Place;
 };
 
 class Study {
@@ -59,15 +67,17 @@ class Study {
 
   // One verdict, on the player's calendar day `today`, held until the change that writes
   // it starts (StartWriting); reading the files shows it at once. What cannot be written
-  // waits and goes in with the next change.
-  void Hold(Verdict v, Day today);
+  // waits and goes in with the next change. For the question PickReview drew from today's
+  // list: the words the review line says after it (see TodaysReviews::Answered).
+  std::optional<ReviewLine> Hold(Verdict v, Day today);
   // The change of what is held starts and ends without the caller; nothing when nothing
   // is held.
   void StartWriting();
   // Hold and StartWriting together.
-  void Judged(Verdict v, Day today) {
-    Hold(std::move(v), today);
+  std::optional<ReviewLine> Judged(Verdict v, Day today) {
+    auto words = Hold(std::move(v), today);
     StartWriting();
+    return words;
   }
   // Waits until the change in flight, if any, is in the files or has failed.
   void Settle();
@@ -92,8 +102,9 @@ class Study {
 
   // The question a review game asks next: the idiom due by the schedule's order, with its
   // texts from `texts` (the question pool), else from the notebook; an idiom found in
-  // neither is passed over. Nothing when no idiom can be asked.
-  std::optional<ReviewQuestion> PickReview(Day today,
+  // neither is passed over. Nothing when no idiom can be asked. The day's first fixes
+  // today's list: the idioms due and askable then.
+  std::optional<PickedReview> PickReview(Day today,
                                            const std::function<std::optional<ReviewQuestion>(std::u16string_view)>& texts,
                                            const std::function<int(int)>& random);
 
@@ -132,6 +143,7 @@ class Study {
   MissedIdiomsNotebook notebook_;
   ProgressRecord record_;
   SettingsFile settings_;
+  TodaysReviews todays_;  // kept for this run only: a new run begins a new list
   bool hasSettings_ = false;
   std::string lockPath_;
   std::future<void> writing_;  // the change in flight

@@ -82,13 +82,14 @@ TEST(StartUp, SpritesExistHiddenAtTheTemplateSizeWithTagsAndNoText) {
     EXPECT_TRUE(img.Stretch && img.Transparent);
     EXPECT_EQ(lbl.GetFont(), s.form->Label1.GetFont());
   }
-  // Sprites are drawn over every control of the layout and our title line, each label
+  // Sprites are drawn over every control of the layout and our two lines, each label
   // over its own block.
   const auto& controls = s.form->Controls();
-  ASSERT_EQ(controls.size(), 19u + 1u + 8u);
+  ASSERT_EQ(controls.size(), 19u + 2u + 8u);
   EXPECT_EQ(controls[19], &s.form->LblReviewToday);
-  EXPECT_EQ(controls[20], s.form->TofuImg[0].get());
-  EXPECT_EQ(controls[21], s.form->TofuLbl[0].get());
+  EXPECT_EQ(controls[20], &s.form->LblReviewLine);
+  EXPECT_EQ(controls[21], s.form->TofuImg[0].get());
+  EXPECT_EQ(controls[22], s.form->TofuLbl[0].get());
   EXPECT_EQ(controls.back(), s.form->TofuLbl[3].get());
 }
 

@@ -49,7 +49,7 @@ struct Review {
         kToday, [](std::u16string_view j) { return study::ReviewQuestion{std::u16string(j), u"意味", u"よみ"}; },
         [](int) { return 0; });
     if (!q) return std::nullopt;
-    return q->Jukugo;
+    return q->Question.Jukugo;
   }
   void Judged(const std::u16string& jukugo, study::Answer a) { study.Judged({jukugo, u"意味", u"よみ", a}, kToday); }
 };

@@ -177,6 +177,64 @@ TEST(ReviewCount, TheMenuCarriesTheIdiomsDueTodayThatCanBeAskedAndTheTitleShowsT
   EXPECT_EQ(f.ReviewItem.Caption, u"復習(&R)　今日 4語") << "a new day: tomorrow's and the one answered today are due";
 }
 
+TEST(ReviewLine, MarksEachQuestionOfTodaysListThenSaysWhenItComesBackAndEndsTheDayWithoutStoppingTheGame) {
+  ReviewFiles s;
+  s.fake.TodayIs = kDay;
+  s.WriteRecord("一心不乱\tよみ\t5\t4\t1\t4\t5\t2026-12-14\t2026-11-28\n"   // the last step
+                "画竜点睛\tよみ\t1\t0\t1\t0\t1\t2026-12-16\t2026-12-15\n"   // the first
+                "一石二鳥\tよみ\t2\t1\t1\t1\t2\t2026-12-17\t2026-12-16\n");  // the second
+  TForm1& f = s.Restart(ModalResult::No);
+  const ui::Label& line = f.LblReviewLine;
+  auto shows = [&](std::u16string_view words) {
+    return [&line, words] {
+      EXPECT_TRUE(line.Visible);
+      EXPECT_EQ(line.Caption(), words);
+    };
+  };
+  auto hidden = [&line] { EXPECT_FALSE(line.Visible); };
+
+  // Unchecked: the game as it always was, nothing of ours.
+  s.Answer(kKoko, Verdict::Right, hidden);
+  hidden();
+  s.Press(MouseButton::Right);
+  f.ReviewItem.Click();
+
+  s.Answer(kDrawn, Verdict::Right, shows(u"復習 1/3"));
+  EXPECT_EQ(f.CurJukugo, u"一心不乱");
+  shows(u"覚えた！")();
+  // In the band between the stage and the score, under the blocks.
+  EXPECT_GE(line.Left, f.LblStage.Left + f.LblStage.Width);
+  EXPECT_LE(line.Left + line.Width, f.LblScore.Left - 60) << "room for a score of six digits more";
+  EXPECT_GE(line.Top, 52);
+  EXPECT_LE(line.Top + line.Height, 72);
+  const auto& controls = f.Controls();
+  EXPECT_LT(std::find(controls.begin(), controls.end(), &line), std::find(controls.begin(), controls.end(), f.TofuImg[0].get()));
+
+  s.Answer(kDrawn, Verdict::WrongOrder, shows(u"復習 2/3"));
+  EXPECT_EQ(f.CurJukugo, u"画竜点睛");
+  shows(u"もう一度")();
+  EXPECT_EQ(f.LblHantei.Caption(), u"×") << "the game's own verdict as ever";
+  s.Answer(kDrawn, Verdict::Right, shows(u"復習 2/3"));
+  EXPECT_EQ(f.CurJukugo, u"画竜点睛") << "asked again, in its place";
+  shows(u"次はあした")();
+  s.Answer(kDrawn, Verdict::Right, shows(u"復習 3/3"));
+  EXPECT_EQ(f.CurJukugo, u"一石二鳥");
+  shows(u"今日の復習おわり　3語中2語正解")();
+
+  // The game goes on with its own draw; the end word stays over that question only.
+  s.Answer(kIsseki, Verdict::Right, shows(u"今日の復習おわり　3語中2語正解"));
+  EXPECT_EQ(f.QNo, kIsseki);
+  s.Answer(kGaryou, Verdict::Right, hidden);
+
+  // Unchecked in a pause: gone at once.
+  s.Written();
+  s.WriteRecord("一心不乱\tよみ\t1\t0\t1\t0\t1\t2026-12-17\t2026-12-16\n");
+  s.Answer(kDrawn, Verdict::Right, shows(u"復習 1/3"));  // due again by hand: today's list stays as it was
+  s.Press(MouseButton::Right);
+  f.ReviewItem.Click();
+  hidden();
+}
+
 TEST(ReviewCount, OnePressInTheLearningWindowStartsTheDaysReviewsAndChangesNothingOfTheGame) {
   ReviewFiles s;
   s.fake.TodayIs = kDay;

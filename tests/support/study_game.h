@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,29 +71,31 @@ struct StudyGame : Scenario {
   }
   // One question of question number qno, from the left click to the verdict asked for;
   // kDrawnByTheGame: the question the game chooses without the generator (a review's).
+  // `falling` looks at the question once it has started.
   static constexpr int kDrawnByTheGame = -1;
-  void Answer(int qno, Verdict v) {
-    const int falling = v == Verdict::WrongOrder || v == Verdict::OffBoard ? 0 : 3;
+  void Answer(int qno, Verdict v, const std::function<void()>& falling = {}) {
+    const int block = v == Verdict::WrongOrder || v == Verdict::OffBoard ? 0 : 3;
     if (qno == kDrawnByTheGame) {
-      for (int draw : {falling, 1, 100, 2}) fake.RandomScript.push_back(draw);
+      for (int draw : {block, 1, 100, 2}) fake.RandomScript.push_back(draw);
     } else {
-      ScriptQuestion(qno, falling);
+      ScriptQuestion(qno, block);
     }
     Press(ui::MouseButton::Left);
     ASSERT_TRUE(form->QuestionActive);
+    if (falling) falling();
     const int board = form->ImgIta.Left;
     switch (v) {
       case Verdict::Right:
       case Verdict::WrongOrder:
-        Put(falling, board + 330, 100);  // the gap after the third block
+        Put(block, board + 330, 100);  // the gap after the third block
         FallToTheEnd();
         break;
       case Verdict::Crash:
-        Put(falling, form->TofuImg[2]->Left, kBoardTop - 45);
+        Put(block, form->TofuImg[2]->Left, kBoardTop - 45);
         Tick();
         break;
       case Verdict::OffBoard:
-        Put(falling, board - 11, kBoardTop - 12);
+        Put(block, board - 11, kBoardTop - 12);
         Tick();
         Tick();
         break;

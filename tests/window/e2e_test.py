@@ -429,6 +429,9 @@ def scenario_review_game(build):
             asked = miss_a_question(game, folder)
             expect(asked in missed, "review question %d asked %s, not one of %r" % (k + 1, asked, missed))
         expect(set(progress_record(folder)) == missed, "only the two idioms were asked: %r" % progress_record(folder))
+        # Our line over the questions ends the day's list of two, both missed at first.
+        line = next((a.description for a in accessible() if a.name == "復習"), None)
+        expect(line == "今日の復習おわり　2語中0語正解", "the review line reads %r" % line)
         keep_screenshot(build.out, "review-game")
 
         game.click(3, 400, 300)
