@@ -232,7 +232,7 @@ void TForm1::ReviewItemClick() {
 void TForm1::ProgressItemClick() {
   Study.WriteWaiting();
   TellStudyTroubles();
-  study::ProgressWindow window(Study, Env.Today());
+  study::ProgressWindow window(Study, Env.Today(), Env.HomeFolder());
   const ReviewPool pool(*this);
   window.SetReviews({Study.DueCount(Env.Today(), pool.Texts()), ReviewItem.Checked, [this] {
                        if (!ReviewItem.Checked) ReviewItemClick();

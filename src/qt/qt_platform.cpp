@@ -228,6 +228,8 @@ std::string QtPlatform::ExeName() { return ProgramPath(); }
 
 std::string QtPlatform::UserDataFolder() { return ui::XdgDataHomeOfThisProcess(); }
 
+std::string QtPlatform::HomeFolder() { return ui::HomeFolderOfThisProcess(); }
+
 std::chrono::sys_days LocalDay(std::chrono::system_clock::time_point when) {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
   const QDate d = QDateTime::fromMSecsSinceEpoch(ms).date();  // in local time

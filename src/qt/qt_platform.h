@@ -48,6 +48,7 @@ class QtPlatform : public ui::Platform {
   void Randomize() override;
   std::string ExeName() override;
   std::string UserDataFolder() override;
+  std::string HomeFolder() override;
   std::chrono::sys_days Today() override;
   ui::Size TextExtent(const ui::Font& font, std::u16string_view text) override;
 

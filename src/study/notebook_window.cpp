@@ -1,6 +1,7 @@
 #include "study/notebook_window.h"
 
 #include "ui/text.h"
+#include "ui/user_folders.h"
 #include "ui/utf8.h"
 
 namespace study {
@@ -54,7 +55,7 @@ std::u16string_view MissedIdiomsWindow::EmptyLine() const {
 }
 
 std::u16string MissedIdiomsWindow::FileLine() const {
-  return u"ファイル：" + ui::Utf8ToUtf16Lossy(study_.Notebook().Path());
+  return u"ファイル：" + ui::Utf8ToUtf16Lossy(ui::ShownPath(study_.Notebook().Path(), env_.HomeFolder()));
 }
 
 bool MissedIdiomsWindow::Confirmed(std::u16string_view question) {

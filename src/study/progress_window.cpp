@@ -6,14 +6,16 @@
 
 #include "study/notebook_window.h"
 #include "ui/text.h"
+#include "ui/user_folders.h"
 #include "ui/utf8.h"
 
 namespace study {
 
-ProgressWindow::ProgressWindow(Study& study, Day today)
+ProgressWindow::ProgressWindow(Study& study, Day today, std::string home)
     : record_(study.ReadRecord()),
       path_(study.Record().Path()),
       dayLogPath_(study.Record().DayLogPath()),
+      home_(std::move(home)),
       today_(today) {
   std::unordered_map<int, const DayCount*> byDay;
   for (const DayCount& d : record_.Days) byDay.emplace(static_cast<int>(d.Date.time_since_epoch().count()), &d);
@@ -117,7 +119,9 @@ std::vector<ProgressWindow::Missed> ProgressWindow::MostMissed() const {
   return list;
 }
 
-std::u16string ProgressWindow::FileLine() const { return u"ファイル：" + ui::Utf8ToUtf16Lossy(path_); }
+std::u16string ProgressWindow::FileLine() const {
+  return u"ファイル：" + ui::Utf8ToUtf16Lossy(ui::ShownPath(path_, home_));
+}
 
 std::u16string ProgressWindow::UnreadLines() const {
   // At most this many line numbers; the rest are counted.

@@ -25,7 +25,8 @@ class ProgressWindow {
   static constexpr std::u16string_view MostMissedTitle = u"まちがえた回数の多い熟語";
   static constexpr std::u16string_view StartReviewsButton = u"今日の復習を始める";
 
-  ProgressWindow(Study& study, Day today);
+  // `home`: the player's home folder, which the file line shows as "~".
+  ProgressWindow(Study& study, Day today, std::string home = {});
 
   // No idiom judged yet: the window shows EmptyLine alone.
   bool Empty() const { return record_.Entries.empty(); }
@@ -103,6 +104,7 @@ class ProgressWindow {
   ProgressRecord::View record_;
   std::string path_;
   std::string dayLogPath_;
+  std::string home_;
   Day today_;
   std::vector<DayBar> chart_;
   Reviews reviews_;

@@ -34,6 +34,7 @@ class FakePlatform : public Platform {
   void Randomize() override { ++RandomizeCount; }
   std::string ExeName() override { return Exe; }
   std::string UserDataFolder() override { return DataHome; }
+  std::string HomeFolder() override { return Home; }
   std::chrono::sys_days Today() override { return TodayIs; }
   // Deterministic metrics: a character below U+0100 is half the font height wide, any
   // other character the full height; a line is the font height tall.
@@ -42,6 +43,7 @@ class FakePlatform : public Platform {
   // Script.
   std::string Exe = "/nonexistent/jukugo-rakka";
   std::string DataHome = "/nonexistent/share";
+  std::string Home;
   // The player's calendar day; tests turn it by hand.
   std::chrono::sys_days TodayIs = std::chrono::year{2026} / 12 / 17;
   // Next values of Random. Once they run out, a fixed-seed generator answers uniformly,

@@ -57,6 +57,9 @@ class Platform : public TextMetrics {
   // player's files, and an uninstalled one when its own folder is read-only. Empty when
   // no home folder is known.
   virtual std::string UserDataFolder() = 0;
+  // The player's home folder without a trailing "/", as UserDataFolder finds it; empty
+  // when none is known. Paths under it are shown to the player from "~" (ShownPath).
+  virtual std::string HomeFolder() = 0;
   // The player's calendar day now, by the local clock and time zone.
   virtual std::chrono::sys_days Today() = 0;
 };

@@ -34,14 +34,30 @@ std::string HomeOfUser() {
 std::string XdgDataHome(const char* xdgDataHome, const char* home,
                         const std::function<std::string()>& homeFromUserDatabase) {
   if (Absolute(xdgDataHome)) return xdgDataHome;
-  std::string folder = Absolute(home) ? std::string(home) : homeFromUserDatabase();
-  if (!Absolute(folder.c_str())) return {};
-  if (folder.back() != '/') folder += '/';
-  return folder + ".local/share";
+  const std::string folder = HomeFolder(home, homeFromUserDatabase);
+  if (folder.empty()) return {};
+  return (folder == "/" ? std::string() : folder) + "/.local/share";
 }
 
 std::string XdgDataHomeOfThisProcess() {
   return XdgDataHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), HomeOfUser);
+}
+
+std::string HomeFolder(const char* home, const std::function<std::string()>& homeFromUserDatabase) {
+  std::string folder = Absolute(home) ? std::string(home) : homeFromUserDatabase();
+  if (!Absolute(folder.c_str())) return {};
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+std::string HomeFolderOfThisProcess() { return HomeFolder(std::getenv("HOME"), HomeOfUser); }
+
+std::string ShownPath(std::string_view path, std::string_view home) {
+  if (home.empty() || home == "/" || path.size() <= home.size() + 1 || path.substr(0, home.size()) != home ||
+      path[home.size()] != '/') {
+    return std::string(path);
+  }
+  return "~" + std::string(path.substr(home.size()));
 }
 
 }  // namespace ui

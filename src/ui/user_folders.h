@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace ui {
 
@@ -15,5 +16,14 @@ std::string XdgDataHome(const char* xdgDataHome, const char* home,
 
 // The same for this process: its environment, and its real user's entry (getpwuid_r).
 std::string XdgDataHomeOfThisProcess();
+
+// The home folder the same rules take ($HOME when absolute, else the user database's),
+// without a trailing "/"; empty when none is absolute.
+std::string HomeFolder(const char* home, const std::function<std::string()>& homeFromUserDatabase);
+std::string HomeFolderOfThisProcess();
+
+// A path as the player is shown it: "~/…" for one inside `home`, as it stands otherwise
+// (and with no home known, or home the root folder).
+std::string ShownPath(std::string_view path, std::string_view home);
 
 }  // namespace ui

@@ -475,8 +475,9 @@ TEST(MissedIdiomsWindow, ShowsTheNotebookAndItsButtonsChangeTheFile) {
 
   std::vector<std::u16string> lines;
   std::function<void(study::MissedIdiomsWindow&)> act;
+  s.fake.Home = s.folder.Path().parent_path().string();
   f.ShowMissedIdiomsWindow = [&](study::MissedIdiomsWindow& w) {
-    EXPECT_EQ(w.FileLine(), u"ファイル：" + ui::Utf8ToUtf16Lossy(s.NotebookPath()));
+    EXPECT_EQ(w.FileLine(), u"ファイル：~/" + ui::Utf8ToUtf16Lossy(std::filesystem::relative(s.NotebookPath(), s.fake.Home).string()));
     act(w);
   };
   act = [&](study::MissedIdiomsWindow& w) {

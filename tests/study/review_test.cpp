@@ -244,12 +244,16 @@ TEST(ReviewCount, OnePressInTheLearningWindowStartsTheDaysReviewsAndChangesNothi
   s.Press(MouseButton::Right);  // a pause, where the menu can be used
   const int points = f.Score[0], stage = f.Score[5], seconds = f.Score[4];
   bool could = false;
+  std::u16string file;
+  s.fake.Home = s.folder.Path().string();
   f.ShowProgressWindow = [&](study::ProgressWindow& w) {
     could = w.CanStartReviews();
+    file = w.FileLine();
     w.StartReviews();
   };
   f.ProgressItem.Click();
   EXPECT_TRUE(could);
+  EXPECT_EQ(file, u"ファイル：~/data/学習記録.tsv") << "the home folder shown as ~";
   EXPECT_TRUE(f.ReviewItem.Checked);
   EXPECT_EQ(std::tie(f.Score[0], f.Score[5], f.Score[4]), std::tie(points, stage, seconds))
       << "the stage, points and clock go on as they were";

@@ -28,10 +28,31 @@ TEST(UserDataFolder, FollowsTheXdgRulesAndIgnoresWhatTheyCallInvalid) {
       {"a relative HOME: the user database's", "rel", "home/p", "/root", "/root/.local/share"},
       {"no home anywhere", nullptr, nullptr, "", ""},
       {"a relative home in the database is none", nullptr, nullptr, "home", ""},
+      {"home the root folder", nullptr, "/", "/home/db", "/.local/share"},
   };
   for (const Row& r : rows) {
     EXPECT_EQ(ui::XdgDataHome(r.xdg, r.home, [&] { return r.database; }), r.expected) << r.what;
   }
+}
+
+TEST(ShownPath, StartsWithATildeInsideTheHomeFolderOnly) {
+  struct Row {
+    const char* path;
+    const char* home;
+    const char* shown;
+  };
+  const Row rows[] = {
+      {"/home/p/.local/share/jukugo-rakka/data/学習記録.tsv", "/home/p", "~/.local/share/jukugo-rakka/data/学習記録.tsv"},
+      {"/home/p/x.txt", "/home/p/", "/home/p/x.txt"},  // homes come without the slash (HomeFolder)
+      {"/home/peter/x.txt", "/home/p", "/home/peter/x.txt"},
+      {"/home/p", "/home/p", "/home/p"},
+      {"/opt/game/data/x.txt", "/home/p", "/opt/game/data/x.txt"},
+      {"/x.txt", "/", "/x.txt"},
+      {"/home/p/x.txt", "", "/home/p/x.txt"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(ui::ShownPath(r.path, r.home), r.shown) << r.path << " in " << r.home;
+  EXPECT_EQ(ui::HomeFolder("/home/p//", [] { return std::string(); }), "/home/p");
+  EXPECT_EQ(ui::HomeFolder("rel", [] { return std::string("/root"); }), "/root");
 }
 
 TEST(UserDataFolder, OfThisProcessTakesTheHomeOfItsUserWhenHomeIsUnset) {
