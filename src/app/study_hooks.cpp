@@ -157,7 +157,7 @@ void TForm1::RestoreReviewMark() {
   // 復習 again. A game saved without the mark leaves the player's setting as it is.
   if (!mark || !RecordStampAtStart->Names(*mark) || ReviewItem.Checked) return;
   ReviewItem.Checked = true;
-  Study.ChooseReview(true);
+  Study.Choose(study::Setting::Review, true);
 }
 
 void TForm1::TellFileTrouble(const study::FileTrouble& t) {
@@ -224,7 +224,7 @@ void TForm1::MissedIdiomsClick() {
 
 void TForm1::ReviewItemClick() {
   ReviewItem.Checked = !ReviewItem.Checked;
-  Study.ChooseReview(ReviewItem.Checked);
+  Study.Choose(study::Setting::Review, ReviewItem.Checked);
   if (!ReviewItem.Checked) HideReviewLine();
   RefreshReviewCount();
 }
@@ -269,9 +269,14 @@ void TForm1::WriteStudyAtClose() {
   lost(waiting.DayLogOnly, u"回分", u"答え", "answers", record.DayLogPath(), dayLogReason);
   const study::SettingsFile& settings = Study.Settings();
   if (settings.WaitingCount() > 0) {
-    std::cerr << "jukugo-rakka: the 復習 setting could not be written to " << settings.Path() << ": "
+    std::u16string items;
+    for (const auto& [which, caption] : {std::pair{study::Setting::Review, u"「復習」"},
+                                         std::pair{study::Setting::Dictionary, u"「辞書の四字熟語」"}}) {
+      if (settings.Waiting(which)) items += (items.empty() ? u"" : u"と") + std::u16string(caption);
+    }
+    std::cerr << "jukugo-rakka: the menu's settings could not be written to " << settings.Path() << ": "
               << settings.LastFailure() << "\n";
-    Tell(u"「復習」のチェックを「" + ui::Utf8ToUtf16Lossy(settings.Path()) + u"」に保存できませんでした。\r" +
+    Tell(items + u"のチェックを「" + ui::Utf8ToUtf16Lossy(settings.Path()) + u"」に保存できませんでした。\r" +
          ui::Utf8ToUtf16Lossy(settings.LastFailure()) + u"。\r次に起動したときは、前の状態から始めます。");
   }
 }

@@ -13,12 +13,15 @@ namespace {
 
 constexpr std::string_view kLeftAloneReason = "読み込めないファイルなので、上書きせずにそのまま残しています";
 
-bool ReviewIn(const ui::IniText& ini) {
-  const auto value = ini.Read(kSettingsSection, kReviewSettingKey);
+// The value the file gives, if it gives one the game reads.
+std::optional<bool> ValueIn(const ui::IniText& ini, const SettingKey& key) {
+  const auto value = ini.Read(kSettingsSection, key.Key);
   if (value == u"1") return true;
   if (value == u"0") return false;
-  return kReviewByDefault;
+  return std::nullopt;
 }
+
+bool& Member(SettingValues& v, Setting which) { return which == Setting::Review ? v.Review : v.Dictionary; }
 
 }  // namespace
 
@@ -34,9 +37,12 @@ std::optional<std::string> SettingsFile::ReadBytes() {
 
 SettingValues SettingsFile::Read() {
   const std::optional<std::string> bytes = ReadBytes();
+  const std::optional<ui::IniText> ini = bytes ? std::optional(ui::IniText::FromBytes(*bytes)) : std::nullopt;
   SettingValues v;
-  v.Review = bytes ? ReviewIn(ui::IniText::FromBytes(*bytes)) : kReviewByDefault;
-  if (review_) v.Review = *review_;
+  for (const SettingKey& key : kSettingKeys) {
+    const auto it = held_.find(key.Which);
+    Member(v, key.Which) = it != held_.end() ? it->second : ini ? ValueIn(*ini, key).value_or(key.Default) : key.Default;
+  }
   return v;
 }
 
@@ -47,7 +53,7 @@ bool SettingsFile::Fail(std::string reason) {
 }
 
 bool SettingsFile::Change() {
-  if (!review_) return true;
+  if (held_.empty()) return true;
   auto fail = [this](FileTrouble::Kind kind, std::string reason) {
     if (kind == FileTrouble::Kind::NotWritten) return Fail(std::move(reason));
     lastFailure_ = std::move(reason);
@@ -58,15 +64,22 @@ bool SettingsFile::Change() {
   const std::optional<std::string> bytes = ReadBytes();
   if (!bytes) return fail(FileTrouble::Kind::LeftAlone, std::string(kLeftAloneReason));
   ui::IniText ini = ui::IniText::FromBytes(*bytes);
-  if (ReviewIn(ini) == *review_ && ini.Read(kSettingsSection, kReviewSettingKey)) {
-    review_.reset();  // the file says so already: left as the player has it
+  bool changed = false;
+  for (const SettingKey& key : kSettingKeys) {
+    const auto it = held_.find(key.Which);
+    // A value the file says so already is left as the player wrote it.
+    if (it == held_.end() || ValueIn(ini, key) == it->second) continue;
+    ini.Write(kSettingsSection, key.Key, it->second ? u"1" : u"0");
+    changed = true;
+  }
+  if (!changed) {
+    held_.clear();
     return true;
   }
-  ini.Write(kSettingsSection, kReviewSettingKey, *review_ ? u"1" : u"0");
   // Always UTF-8, without a mark: the player's editor opens it as it is.
   std::string error;
   if (!ui::WriteFileAtomically(path_, ui::Utf16ToUtf8(ini.Text()), &error)) return fail(FileTrouble::Kind::NotWritten, error);
-  review_.reset();
+  held_.clear();
   lastFailure_.clear();
   Troubles.Passed(path_);
   Troubles.Forgive();

@@ -60,11 +60,20 @@ inline constexpr std::string_view kReviewRecordKey = "Record";
 // 設定.ini: the game's own settings, the choices of its menu that outlive a run, one key
 // each in this section: "1" on, "0" off; a value written otherwise reads as the default.
 inline constexpr std::string_view kSettingsSection = "Settings";
-inline constexpr std::string_view kReviewSettingKey = "Review";  // 復習, unchecked by default
-inline constexpr bool kReviewByDefault = false;
+enum class Setting { Review, Dictionary };
+struct SettingKey {
+  Setting Which;
+  std::string_view Key;
+  bool Default;
+};
+inline constexpr std::array<SettingKey, 2> kSettingKeys = {{
+    {Setting::Review, "Review", false},          // 復習
+    {Setting::Dictionary, "Dictionary", false},  // 辞書の四字熟語
+}};
 // What a new settings file begins with, for the player who opens it.
 inline constexpr std::string_view kSettingsHeader =
     "; 熟語落下の設定です。メニューで選んだことを、次に起動したときのために覚えておきます。\n"
-    "; Review=1 は「復習」にチェックが付いていること、0 は付いていないことです。\n";
+    "; Review=1 は「復習」にチェックが付いていること、0 は付いていないことです。\n"
+    "; Dictionary=1 は「辞書の四字熟語」にチェックが付いていること、0 は付いていないことです。\n";
 
 }  // namespace study

@@ -114,10 +114,10 @@ SettingValues Study::ReadSettings() {
   return hasSettings_ ? settings_.Read() : SettingValues{};
 }
 
-void Study::ChooseReview(bool on) {
+void Study::Choose(Setting which, bool on) {
   Settle();
   if (!hasSettings_) return;
-  settings_.HoldReview(on);
+  settings_.Hold(which, on);
   StartWriting();
 }
 

@@ -93,9 +93,9 @@ class Study {
 
   // The game's own settings as the file holds them, with a choice not yet written.
   SettingValues ReadSettings();
-  // 復習 checked or unchecked by the player (or by a resumed game's own mark): remembered
-  // for the next run, written beside the game's thread.
-  void ChooseReview(bool on);
+  // 復習 or 辞書の四字熟語 checked or unchecked by the player (復習 also by a resumed game's
+  // own mark): remembered for the next run, written beside the game's thread.
+  void Choose(Setting which, bool on);
 
   MissedIdiomsNotebook::View ReadNotebook();
   ProgressRecord::View ReadRecord();
