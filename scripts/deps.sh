@@ -6,11 +6,13 @@
 #   deps.sh             everything: the game, its package, its tests and benchmarks
 set -euo pipefail
 
-# Building the game, and what it needs at run time.
+# Building the game, and what it needs at run time. The EDICT dictionary is read only
+# while the game is built: its four-kanji idioms become the dictionary pack.
 game=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-qpa-plugins qt6-wayland
   libjpeg-dev libpulse-dev libfontconfig-dev
+  edict
   fonts-ipafont-gothic
   xdg-utils
 )

@@ -26,6 +26,10 @@ program="$prefix/lib/jukugo-rakka"
 for f in jukugo-rakka jukugo-rakka-sound.so data/Title.bmp data/tomei.cur data/seikai.wav 追加問題.txt 作品について.txt installed; do
   [ -e "$program/$f" ] || fail "missing $program/$f"
 done
+# The dictionary pack goes with the program's data when the build made it.
+if [ -f "$build/data/辞書の四字熟語.txt" ]; then
+  cmp -s "$build/data/辞書の四字熟語.txt" "$program/data/辞書の四字熟語.txt" || fail "the dictionary pack is not installed whole"
+fi
 [ -x "$prefix/games/jukugo-rakka" ] || fail "no launcher in games/"
 [ "$(readlink "$prefix/bin/jukugo-rakka")" = ../games/jukugo-rakka ] || fail "bin/jukugo-rakka does not lead to the launcher"
 for f in doc/jukugo-rakka/copyright doc/jukugo-rakka/changelog.gz man/man6/jukugo-rakka.6.gz; do

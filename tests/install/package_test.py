@@ -26,6 +26,8 @@ FILES = {
     "usr/games/jukugo-rakka", "usr/bin/jukugo-rakka",
     "usr/lib/jukugo-rakka/jukugo-rakka", "usr/lib/jukugo-rakka/jukugo-rakka-sound.so", "usr/lib/jukugo-rakka/installed",
     "usr/lib/jukugo-rakka/追加問題.txt", "usr/lib/jukugo-rakka/作品について.txt",
+    # The dictionary pack, made from the edict package that the package's build installs.
+    "usr/lib/jukugo-rakka/data/辞書の四字熟語.txt",
     "usr/share/applications/%s.desktop" % APP, "usr/share/metainfo/%s.metainfo.xml" % APP,
     "usr/share/doc/jukugo-rakka/copyright", "usr/share/doc/jukugo-rakka/changelog.gz",
     "usr/share/man/man6/jukugo-rakka.6.gz",
