@@ -23,6 +23,9 @@ inline constexpr std::string_view MissedIdioms = "data/まちがえた熟語.txt
 inline constexpr std::string_view ProgressRecord = "data/学習記録.tsv";
 inline constexpr std::string_view DayLog = "data/日ごとの記録.tsv";
 inline constexpr std::string_view Settings = "data/設定.ini";
+// The dictionary's idioms (CC BY-SA 3.0), made at build time; always the program's own,
+// never a copy in the player's folder.
+inline constexpr std::string_view DictionaryPack = "data/辞書の四字熟語.txt";
 inline constexpr std::string_view TuikaText = "追加問題.txt";
 inline constexpr std::string_view HelpText = "作品について.txt";
 // Written into the program folder by an installation (a package or `cmake --install`),

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/form2.h"
+#include "bank/dictionary_pack.h"
 #include "game/board_keys.h"
 #include "game/game_state.h"
 #include "study/study.h"
@@ -55,6 +56,14 @@ class TForm1 : public ui::Form, public game::GameState {
   void FillJukugo();
   void PickQuestion();
   void A1Click();
+  // The dictionary's idioms: with 辞書の四字熟語 checked they follow the player's own added
+  // questions in the Tuika arrays, undrawn; unchecked they leave them, the drawn flags of
+  // every other entry and the counters kept. Done before each new question is drawn, so
+  // that the question in play keeps its number. Nothing is read while unchecked.
+  void FollowDictionaryChoice();
+  void DictionaryItemClick();
+  bank::DictionaryPack Pack;
+  int OwnTuikaCount = 0;  // the player's own added questions, the first of the Tuika arrays
 
   // Play: question set-up, the player's input and the frame step.
   void StartQuestion();
@@ -275,10 +284,12 @@ class TForm1 : public ui::Form, public game::GameState {
   ui::MenuItem Help2{"Help2", u"ヘルプ(&H)"};
   ui::MenuItem N2{"N2", u"-"};
   ui::MenuItem About1{"About1", u"バージョン情報(&V)"};
-  // In G1, after H1, in this order; enabled exactly when A1 is.
+  // In G1, after H1, in this order; enabled exactly when A1 is (DictionaryItem only when
+  // this build's dictionary pack is there).
   ui::MenuItem MissedIdiomsItem{"MissedIdiomsItem", u"まちがえた熟語(&M)"};
   ui::MenuItem ReviewItem{"ReviewItem", std::u16string(kReviewCaption)};
   ui::MenuItem ProgressItem{"ProgressItem", u"学習の記録(&L)"};
+  ui::MenuItem DictionaryItem{"DictionaryItem", u"辞書の四字熟語(&J)"};
 
   // The About window, made when it is first opened: measuring its texts loads fonts
   // that nothing on the main window uses, so none of it is on the way to the first paint.

@@ -132,8 +132,8 @@ TForm1::TForm1(ui::Platform& platform)
   Help1.Enabled = false;
   EnableStudyItems(false);
   N3.Checked = true;
-  for (ui::MenuItem* setting : {&N3, &N4, &H1, &ReviewItem}) setting->Checkable = true;
-  G1.Items = {&N3, &N4, &N5, &Save1, &H1, &MissedIdiomsItem, &ReviewItem, &ProgressItem, &N1, &Exit1};
+  for (ui::MenuItem* setting : {&N3, &N4, &H1, &ReviewItem, &DictionaryItem}) setting->Checkable = true;
+  G1.Items = {&N3, &N4, &N5, &Save1, &H1, &MissedIdiomsItem, &ReviewItem, &ProgressItem, &DictionaryItem, &N1, &Exit1};
   Help1.Items = {&Help2, &N2, &About1};
   AddMenu(G1);
   AddMenu(A1);
@@ -222,4 +222,5 @@ void TForm1::WireEvents() {
   // The ゲーム menu opening: the 復習 item's count is brought up to date.
   G1.OnClick = [this] { RefreshReviewCount(); };
   ProgressItem.OnClick = [this] { ProgressItemClick(); };
+  DictionaryItem.OnClick = [this] { DictionaryItemClick(); };
 }

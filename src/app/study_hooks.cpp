@@ -28,9 +28,20 @@ void TForm1::PrepareStudy() {
   } else {
     Study.SetNoPlace(paths, std::string(kNoHomeFolder));
   }
-  // 復習 as the player left it; unchecked for a new player, and for a file that cannot be
-  // read (told at the first pause).
-  ReviewItem.Checked = Study.ReadSettings().Review;
+  // 復習 and 辞書の四字熟語 as the player left them; unchecked for a new player, and for a
+  // file that cannot be read (told at the first pause). The pack is looked for, not read.
+  Pack.SetPath(DataPath(app::files::DictionaryPack));
+  const study::SettingValues settings = Study.ReadSettings();
+  ReviewItem.Checked = settings.Review;
+  DictionaryItem.Checked = settings.Dictionary && Pack.Exists();
+  // A due idiom found neither in the pool nor in the notebook: the pack's texts, read then.
+  Study.SetLastTexts([this](std::u16string_view jukugo) -> std::optional<study::ReviewQuestion> {
+    const auto k = Pack.Find(jukugo);
+    if (!k) return std::nullopt;
+    const bank::AddedQuestions& pack = *Pack.Entries();
+    return study::ReviewQuestion{std::u16string(pack.Jukugo[*k]), std::u16string(pack.Imi[*k]),
+                                 std::u16string(pack.Yomi[*k])};
+  });
 }
 
 void TForm1::StudyVerdict(bool right) {
@@ -113,10 +124,14 @@ bool TForm1::PickReviewQuestion() {
   ShowReviewLine(picked ? picked->Place : std::nullopt);
   if (!picked) return false;
   const study::ReviewQuestion* question = &picked->Question;
-  // An idiom no longer in the pool is asked as an added question past the pool's end: a
-  // save keeps its texts in the INI file, as it keeps every added question's.
+  // An idiom not in the pool is asked as an added question past the pool's end, and past
+  // the pack's should it join: a save keeps its texts in the INI file, as it keeps every
+  // added question's.
   const auto it = pool.find(question->Jukugo);
-  QNo = it != pool.end() ? it->second : bank::kBuiltinIdiomCount + static_cast<int>(TuikaJukugo.size());
+  const std::size_t packCount = Pack.Exists() && Pack.Entries() ? Pack.Entries()->Jukugo.size() : 0;
+  QNo = it != pool.end() ? it->second
+                         : bank::kBuiltinIdiomCount + static_cast<int>(std::max<std::size_t>(
+                                                          TuikaJukugo.size(), OwnTuikaCount + packCount));
   CurJukugo = question->Jukugo;
   LblImi.SetCaption(question->Imi);
   LblYomi.SetCaption(question->Yomi);
@@ -213,6 +228,7 @@ void TForm1::EnableStudyItems(bool on) {
   MissedIdiomsItem.Enabled = on;
   ReviewItem.Enabled = on;
   ProgressItem.Enabled = on;
+  DictionaryItem.Enabled = on && Pack.Exists();
 }
 
 void TForm1::MissedIdiomsClick() {

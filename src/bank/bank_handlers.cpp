@@ -1,5 +1,7 @@
 // The question bank's part of the main window: loading the added questions and filling
-// the built-in table at start-up, the draw, and the menu command that opens the file.
+// the built-in table at start-up, the draw, the menu command that opens the file, and the
+// dictionary's idioms joining the pool or leaving it.
+#include <algorithm>
 #include <iostream>
 #include <new>
 
@@ -9,6 +11,7 @@
 #include "bank/builtin_idioms.h"
 #include "bank/question_draw.h"
 #include "ui/file_io.h"
+#include "ui/utf8.h"
 
 void TForm1::LoadTuikaMondai() {
   // The player's own copy when the game keeps its files apart from the program. Whatever
@@ -25,6 +28,7 @@ void TForm1::LoadTuikaMondai() {
     TuikaImi = std::move(added->Imi);
     TuikaYomi = std::move(added->Yomi);
     TuikaUsed.assign(TuikaCount, false);
+    OwnTuikaCount = TuikaCount;
   } catch (const std::bad_alloc&) {
     std::cerr << "jukugo-rakka: not enough memory for the questions of " << path << "; none this time\n";
     TuikaCount = 0;
@@ -32,6 +36,7 @@ void TForm1::LoadTuikaMondai() {
     TuikaImi.clear();
     TuikaYomi.clear();
     TuikaUsed.clear();
+    OwnTuikaCount = 0;
   }
   TuikaUsedCount = 0;
 }
@@ -43,6 +48,47 @@ void TForm1::FillJukugo() {
     Jukugo[k] = e.Jukugo;
     Yomi[k] = e.Yomi;
   }
+}
+
+void TForm1::FollowDictionaryChoice() {
+  const bool joined = TuikaCount > OwnTuikaCount;
+  if (DictionaryItem.Checked == joined) return;
+  auto ownOnly = [this] {
+    TuikaJukugo.truncate(OwnTuikaCount);
+    TuikaImi.truncate(OwnTuikaCount);
+    TuikaYomi.truncate(OwnTuikaCount);
+    TuikaUsed.resize(OwnTuikaCount);
+  };
+  if (joined) {
+    ownOnly();
+  } else {
+    const bank::AddedQuestions* pack = Pack.Entries();
+    if (!pack) return;  // named on standard error when it was read
+    try {
+      for (std::size_t k = 0; k < pack->Jukugo.size(); ++k) {
+        TuikaJukugo.push_back(pack->Jukugo[k]);
+        TuikaImi.push_back(pack->Imi[k]);
+        TuikaYomi.push_back(pack->Yomi[k]);
+      }
+      TuikaUsed.resize(TuikaJukugo.size(), false);
+    } catch (const std::bad_alloc&) {
+      std::cerr << "jukugo-rakka: not enough memory for the dictionary's idioms; the game goes on without them\n";
+      ownOnly();
+    }
+  }
+  TuikaCount = static_cast<int>(TuikaJukugo.size());
+  TuikaUsedCount = static_cast<int>(std::count(TuikaUsed.begin(), TuikaUsed.end(), true));
+}
+
+void TForm1::DictionaryItemClick() {
+  // Read now, when the player chooses it: a pack that cannot be read is told here, and
+  // the choice is not taken.
+  if (!DictionaryItem.Checked && !Pack.Entries()) {
+    Tell(u"「" + ui::Utf8ToUtf16Lossy(Pack.Path()) + u"」を読み込めないため、辞書の四字熟語は出題できません。");
+    return;
+  }
+  DictionaryItem.Checked = !DictionaryItem.Checked;
+  Study.Choose(study::Setting::Dictionary, DictionaryItem.Checked);
 }
 
 void TForm1::PickQuestion() {

@@ -39,6 +39,7 @@ void TForm1::StartQuestion() {
   if (!saved) {
     BonusTofu = false;
     for (auto& t : Tofu) t.Dx = 0;
+    FollowDictionaryChoice();
   }
 
   if (saved && QNo < 150) {

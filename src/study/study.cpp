@@ -134,11 +134,12 @@ ProgressRecord::View Study::ReadRecord() {
 namespace {
 
 // A review question's texts: from the pool, else from the notebook, which is read only
-// when an idiom is not in the pool.
+// when an idiom is not in the pool, else from the last texts.
 class ReviewTexts {
  public:
-  using Pool = std::function<std::optional<ReviewQuestion>(std::u16string_view)>;
-  ReviewTexts(const Pool& pool, const MissedIdiomsNotebook& notebook) : pool_(pool), notebook_(notebook) {}
+  using Pool = Study::Texts;
+  ReviewTexts(const Pool& pool, const MissedIdiomsNotebook& notebook, const Pool& last)
+      : pool_(pool), notebook_(notebook), last_(last) {}
   std::optional<ReviewQuestion> operator()(std::u16string_view jukugo) {
     if (auto q = pool_(jukugo)) return q;
     if (!noted_) {
@@ -146,13 +147,14 @@ class ReviewTexts {
       for (MissedIdiom& m : notebook_.Read().Entries) noted_->emplace(m.Jukugo, std::move(m));
     }
     const auto it = noted_->find(std::u16string(jukugo));
-    if (it == noted_->end()) return std::nullopt;
-    return ReviewQuestion{it->second.Jukugo, it->second.Imi, it->second.Yomi};
+    if (it != noted_->end()) return ReviewQuestion{it->second.Jukugo, it->second.Imi, it->second.Yomi};
+    return last_ ? last_(jukugo) : std::nullopt;
   }
 
  private:
   const Pool& pool_;
   const MissedIdiomsNotebook& notebook_;
+  const Pool& last_;
   std::optional<std::unordered_map<std::u16string, MissedIdiom>> noted_;
 };
 
@@ -163,7 +165,7 @@ std::optional<PickedReview> Study::PickReview(
     const std::function<int(int)>& random) {
   Settle();
   const std::shared_ptr<const std::vector<Progress>> inReview = record_.InReview();
-  ReviewTexts find(texts, notebook_);
+  ReviewTexts find(texts, notebook_, lastTexts_);
   auto askable = [&](std::u16string_view j) { return find(j).has_value(); };
   const auto due = PickDue(*inReview, today, askable, random);
   if (!due) return std::nullopt;
@@ -183,7 +185,7 @@ std::size_t Study::DueCount(Day today,
                             const std::function<std::optional<ReviewQuestion>(std::u16string_view)>& texts) {
   Settle();
   const std::shared_ptr<const std::vector<Progress>> inReview = record_.InReview();
-  ReviewTexts find(texts, notebook_);
+  ReviewTexts find(texts, notebook_, lastTexts_);
   std::size_t n = 0;
   for (const Progress& p : *inReview) n += DueOn(p, today) && find(p.Jukugo) ? 1 : 0;
   return n;

@@ -100,16 +100,21 @@ class Study {
   MissedIdiomsNotebook::View ReadNotebook();
   ProgressRecord::View ReadRecord();
 
+  using Texts = std::function<std::optional<ReviewQuestion>(std::u16string_view)>;
+  // Where the texts of an idiom come from when neither the pool nor the notebook has them
+  // (the dictionary pack); asked only then.
+  void SetLastTexts(Texts last) { lastTexts_ = std::move(last); }
+
   // The question a review game asks next: the idiom due by the schedule's order, with its
-  // texts from `texts` (the question pool), else from the notebook; an idiom found in
-  // neither is passed over. Nothing when no idiom can be asked. The day's first fixes
+  // texts from `texts` (the question pool), else from the notebook, else from the last
+  // texts; an idiom found in none is passed over. Nothing when no idiom can be asked. The day's first fixes
   // today's list: the idioms due and askable then.
   std::optional<PickedReview> PickReview(Day today,
                                            const std::function<std::optional<ReviewQuestion>(std::u16string_view)>& texts,
                                            const std::function<int(int)>& random);
 
   // How many idioms are due on `today` that a review question could ask (their texts in
-  // `texts` or in the notebook): the count the menu and the title show.
+  // `texts`, the notebook or the last texts): the count the menu and the title show.
   std::size_t DueCount(Day today, const std::function<std::optional<ReviewQuestion>(std::u16string_view)>& texts);
 
   // The troubles of both files since the last call, each told once (see TroubleLog).
@@ -144,6 +149,7 @@ class Study {
   ProgressRecord record_;
   SettingsFile settings_;
   TodaysReviews todays_;  // kept for this run only: a new run begins a new list
+  Texts lastTexts_;
   bool hasSettings_ = false;
   std::string lockPath_;
   std::future<void> writing_;  // the change in flight

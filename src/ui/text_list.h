@@ -33,6 +33,12 @@ class TextList {
     units_.append(text);
     ends_.push_back(static_cast<std::uint32_t>(units_.size()));
   }
+  // Keeps the first `count` texts (all of them when there are fewer).
+  void truncate(std::size_t count) {
+    if (count >= ends_.size()) return;
+    ends_.resize(count);
+    units_.resize(count == 0 ? 0 : ends_.back());
+  }
   void clear() {
     units_.clear();
     units_.shrink_to_fit();
