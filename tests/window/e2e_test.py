@@ -425,13 +425,17 @@ def scenario_review_game(build):
         game.choose(["alt+g", "r"], lambda: checked("復習(R)"))
         game.click(1, 400, 300)  # back from the pause, between questions
         # Missed again, each stays due today: both questions come from the two.
+        reviewed = set()
         for k in range(2):
             asked = miss_a_question(game, folder)
             expect(asked in missed, "review question %d asked %s, not one of %r" % (k + 1, asked, missed))
+            reviewed.add(asked)
         expect(set(progress_record(folder)) == missed, "only the two idioms were asked: %r" % progress_record(folder))
-        # Our line over the questions ends the day's list of two, both missed at first.
+        # Our line over the questions ends the day's list of two, both missed at first; or,
+        # when the first was asked again (both are due at once), says it comes back at once.
         line = next((a.description for a in accessible() if a.name == "復習"), None)
-        expect(line == "今日の復習おわり　2語中0語正解", "the review line reads %r" % line)
+        expected = "今日の復習おわり　2語中0語正解" if reviewed == missed else "もう一度"
+        expect(line == expected, "the review line reads %r, not %r" % (line, expected))
         keep_screenshot(build.out, "review-game")
 
         game.click(3, 400, 300)
@@ -450,6 +454,41 @@ def scenario_review_game(build):
         expect(checked("復習(R)") is True, "復習 is checked as the run before left it")
         asked = miss_a_question(game, folder)
         expect(asked in missed, "the next run's first question %s is not one of %r" % (asked, missed))
+    shutil.rmtree(folder)
+
+
+def pack_idioms(folder):
+    """The idioms of the dictionary pack beside the game, after its 15-line header."""
+    with open(os.path.join(folder, "data", "辞書の四字熟語.txt"), encoding="utf-8") as f:
+        lines = f.read().split("\n")[15:]
+    return set(lines[k] for k in range(0, len(lines) - 2, 3))
+
+
+def scenario_dictionary_pack(build):
+    """辞書の四字熟語, checked from the menu by its access key, puts the dictionary's
+    idioms into the draw: within a few questions one of them is asked, comes down and its
+    answer is in the progress record; the choice is in 設定.ini, and the next run starts
+    with it checked."""
+    folder = program_folder(build.game)
+    pack = pack_idioms(folder)
+    expect(len(pack) >= 3000, "the pack beside the game holds %d idioms" % len(pack))
+    with accessibility_bus(), Game(folder, build.out) as game:
+        game.move(400, 300)
+        title_screen(game)
+        expect(checked("辞書の四字熟語(J)") is False, "辞書の四字熟語 starts unchecked")
+        game.choose(["alt+g", "j"], lambda: checked("辞書の四字熟語(J)"))
+        asked = []
+        # Some 95 in a hundred questions of the pool are the pack's.
+        while len(asked) < 5 and not pack.intersection(asked):
+            asked.append(miss_a_question(game, folder))
+        expect(pack.intersection(asked), "no idiom of the pack in %r" % asked)
+        keep_screenshot(build.out, "dictionary-pack")
+    with open(os.path.join(folder, "data", "設定.ini"), encoding="utf-8") as f:
+        expect("Dictionary=1" in f.read().splitlines(), "設定.ini does not keep the choice")
+    with accessibility_bus(), Game(folder, build.out) as game:
+        game.move(400, 300)
+        title_screen(game)
+        expect(checked("辞書の四字熟語(J)") is True, "辞書の四字熟語 is checked as the run before left it")
     shutil.rmtree(folder)
 
 
@@ -643,6 +682,7 @@ def main(argv):
                                      scenario_close_request_waits_for_the_save_question,
                                      scenario_a_late_cannot_open_notice_waits_for_the_pause,
                                      scenario_missed_idiom_notebook, scenario_review_game,
+                                     scenario_dictionary_pack,
                                      scenario_an_abrupt_end_finishes_the_note_in_flight,
                                      scenario_a_signal_at_a_verdict_writes_it_first,
                                      scenario_a_closed_error_stream_costs_lines_not_the_game,
