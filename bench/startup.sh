@@ -23,9 +23,10 @@ source "$root/bench/xvfb.sh"
 source "$root/bench/pulse.sh"
 export QT_QPA_PLATFORM=xcb
 
-# The game as a player has it, in two program folders: a new one, and one with a game
-# saved in the middle of a bonus question of stage 3.
-for folder in title resumed; do
+# The game as a player has it, in three program folders: a new one, one with a game
+# saved in the middle of a bonus question of stage 3, and one whose player has checked
+# 辞書の四字熟語 (the pack is not read before the first question).
+for folder in title resumed pack; do
   mkdir -p "$work/$folder"
   cp "$game" "$root/追加問題.txt" "$root/作品について.txt" "$work/$folder/"
   if [ -e "$(dirname "$game")/jukugo-rakka-sound.so" ]; then cp "$(dirname "$game")/jukugo-rakka-sound.so" "$work/$folder/"; fi
@@ -33,10 +34,13 @@ for folder in title resumed; do
 done
 python3 -c 'import sys; sys.path.insert(0, sys.argv[1]); import window_driver as d; d.write_bonus_question(sys.argv[2])' \
   "$root/tests/window" "$work/resumed/data"
+printf '[Settings]\nDictionary=1\n' >"$work/pack/data/設定.ini"
+if [ ! -e "$work/pack/data/辞書の四字熟語.txt" ]; then cp "$build/data/辞書の四字熟語.txt" "$work/pack/data/"; fi
 
 for _ in $(seq "$runs"); do
   # The title animation ends 2.75 s after the window shows; then the title screen idles.
   "$watch" 3.5 10 "$work/title/jukugo-rakka" >>"$work/title.txt" 2>/dev/null
+  "$watch" 0.5 0 "$work/pack/jukugo-rakka" >>"$work/pack.txt" 2>/dev/null
   "$watch" 0.5 0 "$build/bench/bare_qt_window" >>"$work/bare.txt" 2>/dev/null
   "$watch" --then "$root/bench/startup/resume_and_play.sh" 0 0 "$work/resumed/jukugo-rakka" >>"$work/resumed.txt" 2>/dev/null
   "$watch" 0.5 0 "$build/bench/furnished_qt_window" >>"$work/furnished.txt" 2>/dev/null
@@ -71,6 +75,7 @@ table=$(cat <<TABLE
 | peak memory on the title screen | $(mb "$t_kb") MB | $(mb "$b_kb") MB | $(ratio title bare peak_rss_kb) | ≤ 1.2 | $(mb "$f_kb") MB | $(ratio title furnished peak_rss_kb) |
 | peak memory of the resumed game, its first question fallen and its sounds played | $(mb "$r_kb") MB | | $(ratio resumed bare peak_rss_kb) | ≤ 1.2 | $(mb "$fr_kb") MB, box answered and a tone played | $(ratio resumed furnished-resumed peak_rss_kb) |
 | CPU used on the title screen over 10 s | ${t_idle} ms | | | 0 | | |
+| 辞書の四字熟語 checked: mapped, first frame, peak memory on the title screen | $(median "$work/pack.txt" shown_ms) ms, $(median "$work/pack.txt" painted_ms) ms, $(mb "$(median "$work/pack.txt" peak_rss_kb)") MB | | to the game unchecked: $(ratio pack title shown_ms), $(ratio pack title painted_ms), $(ratio pack title peak_rss_kb) | ≤ 1.1 | | |
 TABLE
 )
 echo "$table"
