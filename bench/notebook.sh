@@ -3,7 +3,9 @@
 # verdict with its repaint, with no study files, with the note into a notebook of 150
 # entries, and with a progress record of 10,000 idioms and a day log of a year beside it;
 # a verdict's change and a note until they are on the disk, and their parts; the click that
-# starts a question, drawn from the pool or picked for review from that record. Every round
+# starts a question, drawn from the pool or picked for review from that record; each study
+# window opened from its menu item over that record and a notebook of 10,000 entries, until
+# its first paint is done, and its model alone. Every round
 # runs every benchmark once, so the cases compared take turns on the shared machine; a
 # figure is the median of the rounds. The files go to a folder of the build's disk. Writes
 # the README's bench:notebook table.
@@ -29,7 +31,8 @@ for path in glob.glob(out + "/*.json"):
             sys.exit("%s: %s" % (b["run_name"], b.get("error_message")))
 # In ms: the times in their unit, the counter cpu_ms as it is.
 def median(name, key="real_time"):
-    bs = runs[name + "/real_time"]
+    # Timed from outside the loop (real time) or by the benchmark itself (manual time).
+    bs = runs.get(name + "/real_time") or runs[name + "/manual_time"]
     scale = 1.0 if key == "cpu_ms" else {"ms": 1.0, "us": 1e-3, "ns": 1e-6}[bs[0]["time_unit"]]
     return statistics.median(b[key] * scale for b in bs)
 ms = lambda name: "%.2f ms" % median(name)
@@ -58,5 +61,9 @@ print("| the click that starts a question, with its repaint, offscreen, 10,000 a
 print("| the same click with 復習 on: the question picked from that record, 2,000 idioms in review | %s | within a few ms of the baseline |" % ms("QuestionStart/1"))
 print("| of which the pick | %s | |" % us("PickReview/10000"))
 print("| the same click at once after a verdict, before its change has started: the record read with it | %s | (rare: a click within 100 ms) |" % ms("QuestionStart/2"))
+print("| the notebook window from its menu item until its first paint is done, offscreen: 10,000 entries (a fourth of their meanings on two lines) over that record | %s | well under 100 ms |" % ms("OpenStudyWindow/0"))
+print("| of which its model: the notebook read, and the record's rows in review as last read | %s | |" % ms("StudyWindowModel/0"))
+print("| 学習の記録 from its menu item until its first paint is done, offscreen: that record and day log, today's count from the 10,000 added questions | %s | well under 100 ms |" % ms("OpenStudyWindow/1"))
+print("| of which its model: the record and the day log read, the totals, the forecast and the most missed | %s | |" % ms("StudyWindowModel/1"))
 PY
 tee /dev/stderr <"$out/table.md" | python3 "$root/bench/readme_table.py" notebook

@@ -5,14 +5,21 @@
 // change); the whole change until it is on the disk, and its parts. And what the record
 // costs at the start of a question when the game reviews: the click that starts one, with
 // its repaint, drawn from the pool as ever or picked from that record, and the pick alone.
+// And what a large record costs a player who looks at it: each study window opened from
+// its menu item until it is on the screen, over a record of 10,000 idioms and a notebook
+// of 10,000 entries.
 // The files go to a folder on the disk the program runs from (the build folder), not to a
 // memory file system, so the flush to the disk is in the figures.
 // Usage: notebook_bench [FOLDER] [benchmark flags]
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QImage>
+#include <QTimer>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -25,7 +32,10 @@
 #include "bank/added_questions.h"
 #include "qt/game_window.h"
 #include "qt/qt_platform.h"
+#include "qt/study_windows.h"
 #include "study/notebook.h"
+#include "study/notebook_window.h"
+#include "study/progress_window.h"
 #include "study/progress_table.h"
 #include "ui/file_io.h"
 #include "ui/utf8.h"
@@ -380,6 +390,106 @@ void WriteNotebookAtomically(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(WriteNotebookAtomically)->Arg(10)->Arg(150)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A notebook of `n` entries after a long time of play: the record's idioms 0 .. n-1, most
+// recent first, each with its reading and a meaning of some twenty characters, every
+// fourth one long enough to take two lines in the window.
+std::string NotebookText(int n) {
+  study::MissedIdiomList list;
+  list.reserve(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) {
+    std::u16string meaning = u"「" + Idiom(k) + u"」の意味を説明する二十文字ほどの文";
+    if (k % 4 == 0) meaning += u"と、それに続けて書き足した長い説明";
+    list.push_back({Idiom(k), std::move(meaning), Reading(k)});
+  }
+  return study::MissedIdiomsText(list);
+}
+
+// Notes the end of the first paint of the first study window shown, and then closes the
+// window, so that the click that opened it returns.
+class FirstPaint final : public QObject {
+ public:
+  void Reset() { done_.reset(); }
+  std::optional<std::chrono::steady_clock::time_point> Done() const { return done_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Paint) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    auto* dialog = widget ? qobject_cast<QDialog*>(widget->window()) : nullptr;
+    if (dialog == nullptr || done_ || closing_ == dialog) return false;
+    // The whole window is painted and put on the screen in the pass this paint event
+    // belongs to; the timer runs once that pass is over.
+    closing_ = dialog;
+    QTimer::singleShot(0, dialog, [this, dialog] {
+      done_ = std::chrono::steady_clock::now();
+      closing_ = nullptr;
+      dialog->reject();
+    });
+    return false;
+  }
+
+ private:
+  QDialog* closing_ = nullptr;
+  std::optional<std::chrono::steady_clock::time_point> done_;
+};
+
+// A study window opened from its menu item, as the player opens it, until the window is
+// shown and its first paint is done, in the real game window shown offscreen: 0 the
+// notebook of missed idioms, 1 学習の記録; over a record of 10,000 idioms (2,000 in review),
+// a day log of a year, a notebook of 10,000 of them and the added questions holding them all.
+void OpenStudyWindow(benchmark::State& state) {
+  OffscreenGame game;
+  TForm1& form = game.form;
+  qtfront::AttachStudyWindows(form, game.window);
+  const StudyFiles f = PrepareStudy(10'000, game.platform.Today());
+  WriteFile(f.Notebook, NotebookText(10'000));
+  game.LoadAdded(f.Added);
+  form.Study.SetPaths({f.Notebook, f.Record, f.DayLog, f.Lock, {}});
+  game.window.show();
+  FirstPaint painted;
+  qApp->installEventFilter(&painted);
+  for (auto _ : state) {
+    painted.Reset();
+    const auto start = std::chrono::steady_clock::now();
+    if (state.range(0) == 0) {
+      form.MissedIdiomsClick();
+    } else {
+      form.ProgressItemClick();
+    }
+    if (!painted.Done()) {
+      state.SkipWithError("the window was not painted");
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(*painted.Done() - start).count());
+  }
+  qApp->removeEventFilter(&painted);
+}
+BENCHMARK(OpenStudyWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// Of which the window's model alone, as the click builds it: 0 the notebook's (the notebook
+// and the record read), 1 学習の記録's (the record and the day log read, today's count
+// from the added questions), over the same files.
+void StudyWindowModel(benchmark::State& state) {
+  OffscreenGame game;
+  TForm1& form = game.form;
+  const StudyFiles f = PrepareStudy(10'000, game.platform.Today());
+  WriteFile(f.Notebook, NotebookText(10'000));
+  game.LoadAdded(f.Added);
+  form.Study.SetPaths({f.Notebook, f.Record, f.DayLog, f.Lock, {}});
+  for (auto _ : state) {
+    if (state.range(0) == 0) {
+      study::MissedIdiomsWindow window(form.Study, game.platform, {});
+      if (window.Entries().size() != 10'000) state.SkipWithError("the notebook is not whole");
+    } else {
+      study::ProgressWindow window(form.Study, game.platform.Today(), game.platform.HomeFolder());
+      benchmark::DoNotOptimize(window.Totals());
+      benchmark::DoNotOptimize(window.Forecast());
+      benchmark::DoNotOptimize(window.MostMissed());
+    }
+  }
+}
+BENCHMARK(StudyWindowModel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,11 +1,12 @@
 #include "qt/missed_idioms_dialog.h"
 
-#include <QAbstractItemView>
+#include <QAbstractListModel>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -13,20 +14,57 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
-#include <QTextLayout>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "study/notebook_window.h"
 #include "qt/form_painter.h"
 #include "qt/study_look.h"
+#include "qt/wrapped_text.h"
 
 namespace qtfront {
 
 using namespace look;
+
+// The notebook's entries as the list's rows, read from the window's model when the view
+// asks: a row's text (Qt::DisplayRole) is what a screen reader says of its entry.
+class NotebookRows final : public QAbstractListModel {
+ public:
+  NotebookRows(const study::MissedIdiomsWindow& window, QObject* parent)
+      : QAbstractListModel(parent), window_(window), count_(window.Entries().size()) {}
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(count_);
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    const study::MissedIdiom* m = index.isValid() ? Entry(index.row()) : nullptr;
+    if (role != Qt::DisplayRole || m == nullptr) return {};
+    QString said = FromUtf16(m->Jukugo) + u'　' + FromUtf16(m->Yomi) + u'　' + FromUtf16(m->Imi);
+    if (const std::u16string schedule = Schedule(index.row()); !schedule.empty()) said += u'　' + FromUtf16(schedule);
+    return said;
+  }
+
+  // Entry `row` of the model; none past its end.
+  const study::MissedIdiom* Entry(int row) const {
+    const study::MissedIdiomList& entries = window_.Entries();
+    return row >= 0 && static_cast<std::size_t>(row) < entries.size() ? &entries[static_cast<std::size_t>(row)] : nullptr;
+  }
+  std::u16string Schedule(int row) const { return window_.ScheduleLine(static_cast<std::size_t>(row)); }
+
+  // The model's entries changed: every row is read again.
+  void Reset() {
+    beginResetModel();
+    count_ = window_.Entries().size();
+    endResetModel();
+  }
+
+ private:
+  const study::MissedIdiomsWindow& window_;
+  std::size_t count_;  // the rows the view was told of
+};
 
 namespace {
 
@@ -38,55 +76,39 @@ constexpr int kPad = 8;      // around an entry's texts
 constexpr int kGap = 16;     // between the idiom and its reading
 constexpr int kLineGap = 4;  // between the idiom's line and the meaning
 
-constexpr int kIdiomRole = Qt::UserRole;
-constexpr int kReadingRole = Qt::UserRole + 1;
-constexpr int kMeaningRole = Qt::UserRole + 2;
-constexpr int kScheduleRole = Qt::UserRole + 3;
-
-// A meaning broken into lines of `width`: between any two Japanese characters, and inside
-// a long run of letters only where no space allows a break.
-class MeaningLayout {
- public:
-  MeaningLayout(const QString& text, int width) : layout_(text, Face(kMeaningPx, false)) {
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout_.setTextOption(option);
-    layout_.beginLayout();
-    for (;;) {
-      QTextLine line = layout_.createLine();
-      if (!line.isValid()) break;
-      line.setLineWidth(std::max(width, 1));
-      line.setPosition(QPointF(0, height_));
-      height_ += line.height();
-    }
-    layout_.endLayout();
-  }
-  int Height() const { return static_cast<int>(std::ceil(height_)); }
-  void Draw(QPainter* p, QPoint at) { layout_.draw(p, at); }
-
- private:
-  QTextLayout layout_;
-  qreal height_ = 0;
-};
-
 // Draws one entry: the idiom large, its reading beside it and, at the line's far end,
 // where it stands in review; the meaning wrapped below. Where the whole reading and the
 // schedule do not fit on the idiom's line side by side, the schedule takes a line of its
 // own under it, at the same far end.
+// Each row is measured once for the list's width, the first time the list asks, and
+// drawn by the same measure.
 class EntryDelegate final : public QStyledItemDelegate {
  public:
-  explicit EntryDelegate(QListWidget* list) : QStyledItemDelegate(list), list_(list) {}
+  EntryDelegate(QListView* list, const NotebookRows& rows)
+      : QStyledItemDelegate(list),
+        list_(list),
+        rows_(rows),
+        idiomFont_(Face(kIdiomPx, true)),
+        readingFont_(Face(kReadingPx, false)),
+        meaningFont_(Face(kMeaningPx, false)),
+        scheduleFont_(Face(kSchedulePx, false)),
+        idiomWidths_(idiomFont_),
+        readingWidths_(readingFont_),
+        meaningWidths_(meaningFont_),
+        scheduleWidths_(scheduleFont_),
+        idiomHeight_(QFontMetrics(idiomFont_).height()),
+        scheduleHeight_(QFontMetrics(scheduleFont_).height()) {
+    connect(&rows, &QAbstractItemModel::modelReset, this, [this] { shapes_.clear(); });
+  }
 
   QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
     const int width = TextWidth();
-    int height = 2 * kPad + QFontMetrics(Face(kIdiomPx, true)).height();
-    if (ScheduleBelow(index, width)) height += QFontMetrics(Face(kSchedulePx, false)).height();
-    const QString meaning = index.data(kMeaningRole).toString();
-    if (!meaning.isEmpty()) height += kLineGap + MeaningLayout(meaning, width).Height();
-    return {width + 2 * kPad, height};
+    return {width + 2 * kPad, ShapeOf(index.row(), width).Height};
   }
 
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const study::MissedIdiom* m = rows_.Entry(index.row());
+    if (m == nullptr) return;
     const QRect r = option.rect;
     const bool chosen = option.state & QStyle::State_Selected;
     p->save();
@@ -95,24 +117,22 @@ class EntryDelegate final : public QStyledItemDelegate {
     p->setPen(kRule);
     p->drawLine(r.left() + kPad, r.bottom(), r.right() - kPad, r.bottom());
 
-    const QFont idiomFont = Face(kIdiomPx, true);
-    const QFontMetrics im(idiomFont);
-    const QString idiom = index.data(kIdiomRole).toString();
+    const QFontMetrics im(idiomFont_);
+    const QString idiom = FromUtf16(m->Jukugo);
     const int left = r.left() + kPad;
     const int top = r.top() + kPad;
     const int baseline = top + im.ascent();
     int below = top + im.height();  // where the next line starts
     p->setPen(kIdiom);
-    DrawTextLines(*p, idiomFont, {{QPointF(left, baseline), idiom}});
+    DrawTextLines(*p, idiomFont_, {{QPointF(left, baseline), idiom}});
 
     int readingRight = r.right() - kPad;
-    const QString schedule = index.data(kScheduleRole).toString();
+    const QString schedule = FromUtf16(rows_.Schedule(index.row()));
     if (!schedule.isEmpty()) {
-      const QFont scheduleFont = Face(kSchedulePx, false);
-      const QFontMetrics sm(scheduleFont);
+      const QFontMetrics sm(scheduleFont_);
       const int width = sm.horizontalAdvance(schedule);
-      const bool ownLine = ScheduleBelow(index, r.width() - 2 * kPad);
-      p->setFont(scheduleFont);
+      const bool ownLine = ShapeOf(index.row(), r.width() - 2 * kPad).ScheduleBelow;
+      p->setFont(scheduleFont_);
       p->setPen(kQuiet);
       p->drawText(QPoint(readingRight - width, ownLine ? below + sm.ascent() : baseline), schedule);
       if (ownLine) {
@@ -122,35 +142,79 @@ class EntryDelegate final : public QStyledItemDelegate {
       }
     }
 
-    const QFont readingFont = Face(kReadingPx, false);
     const int readingLeft = left + im.horizontalAdvance(idiom) + kGap;
-    const QString reading = QFontMetrics(readingFont)
-                                .elidedText(index.data(kReadingRole).toString(), Qt::ElideRight,
-                                            std::max(0, readingRight - readingLeft));
-    p->setFont(readingFont);
+    const QString reading = QFontMetrics(readingFont_).elidedText(FromUtf16(m->Yomi), Qt::ElideRight,
+                                                                  std::max(0, readingRight - readingLeft));
+    p->setFont(readingFont_);
     p->setPen(kReading);
     p->drawText(QPoint(readingLeft, baseline), reading);
 
-    const QString meaning = index.data(kMeaningRole).toString();
-    if (!meaning.isEmpty()) {
+    if (!m->Imi.empty()) {
       p->setPen(kMeaning);
-      MeaningLayout(meaning, r.width() - 2 * kPad).Draw(p, QPoint(left, below + kLineGap));
+      WrappedText(FromUtf16(m->Imi), meaningFont_, r.width() - 2 * kPad).Draw(p, QPoint(left, below + kLineGap));
     }
     p->restore();
   }
 
  private:
-  // Whether the entry's schedule goes under the idiom's line of `width`.
-  static bool ScheduleBelow(const QModelIndex& index, int width) {
-    const QString schedule = index.data(kScheduleRole).toString();
-    if (schedule.isEmpty()) return false;
-    const int line = QFontMetrics(Face(kIdiomPx, true)).horizontalAdvance(index.data(kIdiomRole).toString()) + kGap +
-                     QFontMetrics(Face(kReadingPx, false)).horizontalAdvance(index.data(kReadingRole).toString()) + kGap +
-                     QFontMetrics(Face(kSchedulePx, false)).horizontalAdvance(schedule);
+  struct Shape {
+    int Height = 0;  // 0: not measured yet
+    bool ScheduleBelow = false;
+  };
+
+  // Row `row`'s shape at a text width of `width`, measured at its first use; the rows
+  // measured for another width are measured again.
+  Shape ShapeOf(int row, int width) const {
+    if (width != shapedWidth_ || shapes_.size() != static_cast<std::size_t>(rows_.rowCount())) {
+      shapes_.assign(static_cast<std::size_t>(rows_.rowCount()), Shape{});
+      shapedWidth_ = width;
+    }
+    if (row < 0 || static_cast<std::size_t>(row) >= shapes_.size()) return Measure(row, width);
+    Shape& shape = shapes_[static_cast<std::size_t>(row)];
+    if (shape.Height == 0) shape = Measure(row, width);
+    return shape;
+  }
+
+  Shape Measure(int row, int width) const {
+    Shape shape;
+    shape.Height = 2 * kPad + idiomHeight_;
+    const study::MissedIdiom* m = rows_.Entry(row);
+    if (m == nullptr) return shape;
+    if (const std::u16string schedule = rows_.Schedule(row); !schedule.empty()) {
+      shape.ScheduleBelow = ScheduleBelow(*m, schedule, width);
+      if (shape.ScheduleBelow) shape.Height += scheduleHeight_;
+    }
+    if (!m->Imi.empty()) shape.Height += kLineGap + meaningWidths_.WrappedHeight(m->Imi, width);
+    return shape;
+  }
+
+  // Whether the idiom, its whole reading and the schedule overrun a line of `width`.
+  // Measured as the characters' widths summed, which in the game's faces is the width
+  // they are drawn at; where a pixel misjudged it, the schedule takes its own line or the
+  // reading is cut a character sooner, and the row is drawn as measured either way.
+  bool ScheduleBelow(const study::MissedIdiom& m, std::u16string_view schedule, int width) const {
+    const auto idiom = idiomWidths_.Width(m.Jukugo);
+    const auto reading = readingWidths_.Width(m.Yomi);
+    const auto scheduleWidth = scheduleWidths_.Width(schedule);
+    if (idiom && reading && scheduleWidth) {
+      return qRound(*idiom) + kGap + qRound(*reading) + kGap + qRound(*scheduleWidth) > width;
+    }
+    const int line = QFontMetrics(idiomFont_).horizontalAdvance(FromUtf16(m.Jukugo)) + kGap +
+                     QFontMetrics(readingFont_).horizontalAdvance(FromUtf16(m.Yomi)) + kGap +
+                     QFontMetrics(scheduleFont_).horizontalAdvance(FromUtf16(schedule));
     return line > width;
   }
+
   int TextWidth() const { return std::max(list_->viewport()->width() - 2 * kPad, 1); }
-  QListWidget* list_;
+
+  QListView* list_;
+  const NotebookRows& rows_;
+  QFont idiomFont_, readingFont_, meaningFont_, scheduleFont_;
+  mutable TextMeasure idiomWidths_, readingWidths_, meaningWidths_, scheduleWidths_;
+  int idiomHeight_;
+  int scheduleHeight_;
+  mutable std::vector<Shape> shapes_;  // by row
+  mutable int shapedWidth_ = -1;
 };
 
 }  // namespace
@@ -166,8 +230,7 @@ MissedIdiomsDialog::MissedIdiomsDialog(study::MissedIdiomsWindow& window, QWidge
 
   SetDeepGround(*this);
 
-  list_ = new QListWidget(this);
-  list_->setItemDelegate(new EntryDelegate(list_));
+  list_ = new QListView(this);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -182,6 +245,11 @@ MissedIdiomsDialog::MissedIdiomsDialog(study::MissedIdiomsWindow& window, QWidge
   // in the colour of the rules between the entries. A style sheet, so that every desktop
   // style draws it alike.
   list_->verticalScrollBar()->setStyleSheet(ScrollBarStyle());
+  // The rows come last: a view with rows lays them all out for some of the settings above,
+  // at a width the list does not keep.
+  rows_ = new NotebookRows(window_, list_);
+  list_->setModel(rows_);
+  list_->setItemDelegate(new EntryDelegate(list_, *rows_));
 
   count_ = new QLabel(this);
   count_->setFont(Face(17, false));
@@ -237,7 +305,7 @@ MissedIdiomsDialog::MissedIdiomsDialog(study::MissedIdiomsWindow& window, QWidge
   SetFileLine(*file_, window_.FileLine(), lineWidth);
 
   connect(remembered_, &QPushButton::clicked, this, [this] {
-    const int row = list_->currentRow();
+    const int row = CurrentRow();
     if (row < 0) return;
     if (window_.RememberedClick(static_cast<std::size_t>(row))) Refill(row);
   });
@@ -247,49 +315,41 @@ MissedIdiomsDialog::MissedIdiomsDialog(study::MissedIdiomsWindow& window, QWidge
   auto* forget = new QShortcut(QKeySequence::Delete, list_);
   forget->setContext(Qt::WidgetShortcut);
   connect(forget, &QShortcut::activated, this, [this] {
-    const QListWidgetItem* item = list_->currentItem();
-    const int row = list_->currentRow();
-    const bool chosen = item != nullptr && item->isSelected();
+    const int row = CurrentRow();
+    const bool chosen = row >= 0 && list_->selectionModel()->isSelected(list_->currentIndex());
     if (window_.DeleteKey(chosen ? std::optional<std::size_t>(row) : std::nullopt)) Refill(row);
   });
   connect(clear_, &QPushButton::clicked, this, [this] {
     if (window_.ClearClick()) Refill(0);
   });
   connect(close_, &QPushButton::clicked, this, &QDialog::accept);
-  connect(list_, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
+  connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { UpdateButtons(); });
 
   Refill(0);
   list_->setFocus();
 }
 
 void MissedIdiomsDialog::Refill(int row) {
-  list_->clear();
-  const study::MissedIdiomList& entries = window_.Entries();
-  for (std::size_t k = 0; k < entries.size(); ++k) {
-    const study::MissedIdiom& m = entries[k];
-    const QString idiom = FromUtf16(m.Jukugo);
-    const QString reading = FromUtf16(m.Yomi);
-    const QString meaning = FromUtf16(m.Imi);
-    const QString schedule = FromUtf16(window_.ScheduleLine(k));
-    // The item's text is what a screen reader says of it.
-    QString said = idiom + u'　' + reading + u'　' + meaning;
-    if (!schedule.isEmpty()) said += u'　' + schedule;
-    auto* item = new QListWidgetItem(said, list_);
-    item->setData(kIdiomRole, idiom);
-    item->setData(kReadingRole, reading);
-    item->setData(kMeaningRole, meaning);
-    item->setData(kScheduleRole, schedule);
-  }
+  rows_->Reset();
+  const int count = rows_->rowCount();
   count_->setText(LabelText(window_.CountLine()));
   empty_->setText(LabelText(window_.EmptyLine()));
-  pages_->setCurrentWidget(list_->count() > 0 ? static_cast<QWidget*>(list_) : empty_);
-  if (list_->count() > 0) list_->setCurrentRow(std::clamp(row, 0, list_->count() - 1));
+  pages_->setCurrentWidget(count > 0 ? static_cast<QWidget*>(list_) : empty_);
+  if (count > 0) {
+    list_->selectionModel()->setCurrentIndex(rows_->index(std::clamp(row, 0, count - 1)),
+                                             QItemSelectionModel::ClearAndSelect);
+  }
   UpdateButtons();
 }
 
+int MissedIdiomsDialog::CurrentRow() const {
+  const QModelIndex current = list_->currentIndex();
+  return current.isValid() ? current.row() : -1;
+}
+
 void MissedIdiomsDialog::UpdateButtons() {
-  remembered_->setEnabled(list_->currentRow() >= 0);
-  clear_->setEnabled(list_->count() > 0);
+  remembered_->setEnabled(CurrentRow() >= 0);
+  clear_->setEnabled(rows_->rowCount() > 0);
 }
 
 }  // namespace qtfront

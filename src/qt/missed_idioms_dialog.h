@@ -5,6 +5,8 @@
 // saying what it does.
 // Return presses the focused button (閉じる from the list), Delete in the list acts as
 // 覚えた on the chosen idiom, each asking first as the model does, and Esc closes.
+// The list is a view over the model's entries: a notebook of thousands opens at once, each
+// entry measured without laying its texts out where that is safe, and drawn only when seen.
 #pragma once
 
 #include <QDialog>
@@ -14,11 +16,13 @@ class MissedIdiomsWindow;
 }
 
 class QLabel;
-class QListWidget;
+class QListView;
 class QPushButton;
 class QStackedWidget;
 
 namespace qtfront {
+
+class NotebookRows;
 
 class MissedIdiomsDialog final : public QDialog {
  public:
@@ -29,7 +33,8 @@ class MissedIdiomsDialog final : public QDialog {
   // game window's height; never below what keeps its buttons usable.
   static QSize FittedSize(const QRect& available, int gameHeight);
 
-  QListWidget* List() const { return list_; }
+  // Each row's text (Qt::DisplayRole) is what a screen reader says of its entry.
+  QListView* List() const { return list_; }
   QPushButton* RememberedButton() const { return remembered_; }
   QPushButton* ClearButton() const { return clear_; }
   QPushButton* CloseButton() const { return close_; }
@@ -41,10 +46,13 @@ class MissedIdiomsDialog final : public QDialog {
   // Shows the model's entries again, the selection kept at the same row where it can be.
   void Refill(int row);
   void UpdateButtons();
+  // The row of the current entry; -1 with none.
+  int CurrentRow() const;
 
   study::MissedIdiomsWindow& window_;
   QStackedWidget* pages_;
-  QListWidget* list_;
+  QListView* list_;
+  NotebookRows* rows_;
   QLabel* count_;
   QLabel* empty_;
   QLabel* file_;

@@ -14,9 +14,9 @@ MissedIdiomsWindow::MissedIdiomsWindow(Study& study, ui::Platform& env, std::fun
 void MissedIdiomsWindow::Reload() {
   view_ = study_.ReadNotebook();
   schedule_.clear();
-  for (Progress& p : study_.ReadRecord().Entries) {
-    if (InReview(p)) schedule_.emplace(p.Jukugo, std::move(p));
-  }
+  inReview_ = study_.ReadRowsInReview();
+  schedule_.reserve(inReview_->size());
+  for (const Progress& p : *inReview_) schedule_.emplace(p.Jukugo, &p);
 }
 
 std::u16string MissedIdiomsWindow::DueName(Day due, Day today) {
@@ -35,7 +35,7 @@ std::u16string MissedIdiomsWindow::ScheduleLine(std::size_t k) const {
   if (k >= view_.Entries.size()) return {};
   const auto it = schedule_.find(view_.Entries[k].Jukugo);
   if (it == schedule_.end()) return {};
-  const Progress& p = it->second;
+  const Progress& p = *it->second;
   return StepName(p.Step) + u"・次は " + DueName(*p.Due, today_);
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <string>
@@ -65,7 +66,9 @@ class MissedIdiomsWindow {
 
   Study& study_;
   Day today_;
-  std::unordered_map<std::u16string, Progress> schedule_;
+  // The record's rows in review, and each idiom's first row among them by its idiom.
+  std::shared_ptr<const std::vector<Progress>> inReview_;
+  std::unordered_map<std::u16string_view, const Progress*> schedule_;
   ui::Platform& env_;
   std::function<void()> tellTroubles_;
   MissedIdiomsNotebook::View view_;

@@ -131,6 +131,11 @@ ProgressRecord::View Study::ReadRecord() {
   return record_.Read();
 }
 
+std::shared_ptr<const std::vector<Progress>> Study::ReadRowsInReview() {
+  Settle();
+  return record_.InReview();
+}
+
 namespace {
 
 // A review question's texts: from the pool, else from the notebook, which is read only

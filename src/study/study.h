@@ -13,6 +13,7 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -99,6 +100,10 @@ class Study {
 
   MissedIdiomsNotebook::View ReadNotebook();
   ProgressRecord::View ReadRecord();
+  // The rows of ReadRecord in review, in its order: the rows this game last read or wrote
+  // while the file stays as it left it, so that a window over a large record reads it only
+  // when it changed.
+  std::shared_ptr<const std::vector<Progress>> ReadRowsInReview();
 
   using Texts = std::function<std::optional<ReviewQuestion>(std::u16string_view)>;
   // Where the texts of an idiom come from when neither the pool nor the notebook has them

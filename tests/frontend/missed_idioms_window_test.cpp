@@ -8,7 +8,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -53,6 +53,12 @@ const MissedIdiomList kThree = {
 };
 
 using frontend_testing::WhenOpen;
+using frontend_testing::ChooseRow;
+using frontend_testing::CurrentRow;
+using frontend_testing::Row;
+using frontend_testing::RowRect;
+using frontend_testing::Rows;
+using frontend_testing::RowText;
 
 // The box over the notebook's window, answered with the button captioned `answer`; its
 // text, the caption of the button Return would press and its icon are kept.
@@ -173,8 +179,8 @@ void ExpectEachEntrySaysWhereItStandsInReview() {
   qtfront::MissedIdiomsDialog d(model, &g.window);
   d.show();
   QApplication::processEvents();
-  EXPECT_TRUE(d.List()->item(0)->text().endsWith(QStringLiteral("　復習 2/5回目・次は あした"))) << "said by a screen reader too";
-  EXPECT_FALSE(d.List()->item(1)->text().contains(QStringLiteral("段階")));
+  EXPECT_TRUE(RowText(d.List(), 0).endsWith(QStringLiteral("　復習 2/5回目・次は あした"))) << "said by a screen reader too";
+  EXPECT_FALSE(RowText(d.List(), 1).contains(QStringLiteral("段階")));
 
   const QImage img = d.grab().toImage().convertToFormat(QImage::Format_RGB32);
   const qreal ratio = img.devicePixelRatio();
@@ -185,10 +191,10 @@ void ExpectEachEntrySaysWhereItStandsInReview() {
     int quietPixels = 0;
   };
   auto inksOf = [&](int row) {
-    d.List()->scrollToItem(d.List()->item(row));
+    d.List()->scrollTo(Row(d.List(), row));
     QApplication::processEvents();
     const QImage shown = d.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QRect r = d.List()->visualItemRect(d.List()->item(row)).translated(d.List()->viewport()->mapTo(&d, QPoint()));
+    const QRect r = RowRect(d.List(), row).translated(d.List()->viewport()->mapTo(&d, QPoint()));
     const QRgb ground = shown.pixel(static_cast<int>((r.right() - 2) * ratio), static_cast<int>((r.top() + 2) * ratio));
     Inks inks;
     for (int y = static_cast<int>(r.top() * ratio); y < static_cast<int>((r.bottom() - 1) * ratio); ++y) {
@@ -302,18 +308,18 @@ TEST(NotebookWindow, OpensFromTheMenuOverTheMainWindowAndShowsEachIdiomLargeWith
     EXPECT_EQ(d.parentWidget(), &g.window);
     EXPECT_TRUE(d.isModal());
     EXPECT_EQ(d.minimumSize(), d.maximumSize()) << "fixed size";
-    ASSERT_EQ(d.List()->count(), 3);
-    EXPECT_EQ(d.List()->item(0)->text(),
+    ASSERT_EQ(Rows(d.List()), 3);
+    EXPECT_EQ(RowText(d.List(), 0),
               QStringLiteral("画竜点睛　がりょうてんせい　物事を完成させるための最後の大切な仕上げ"))
         << "what a screen reader says of the first entry";
-    EXPECT_EQ(d.List()->currentRow(), 0);
+    EXPECT_EQ(CurrentRow(d.List()), 0);
     EXPECT_TRUE(d.FileLabel()->text().endsWith(QStringLiteral("まちがえた熟語.txt")));
     EXPECT_TRUE(d.RememberedButton()->isEnabled() && d.ClearButton()->isEnabled());
     EXPECT_EQ(d.CloseButton()->text(), QStringLiteral("閉じる"));
 
     // The second entry, not chosen, on the navy ground.
     const QImage img = d.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QRect row = d.List()->visualItemRect(d.List()->item(1)).translated(d.List()->viewport()->mapTo(&d, QPoint()));
+    const QRect row = RowRect(d.List(), 1).translated(d.List()->viewport()->mapTo(&d, QPoint()));
     ExpectIdiomDrawn(img, row, QStringLiteral("一石二鳥"), 1.0);
     int lime = 0, yellow = 0;
     for (int y = row.top(); y <= row.bottom(); ++y) {
@@ -340,15 +346,15 @@ TEST(NotebookWindow, RememberedTakesTheChosenIdiomOutAndEscCloses) {
   bool looked = false;
   WhenOpen<qtfront::MissedIdiomsDialog>([&](qtfront::MissedIdiomsDialog& d) {
     looked = true;
-    d.List()->setCurrentRow(1);
+    ChooseRow(d.List(), 1);
     QString asked;
     AnswerTheBox(QStringLiteral("はい"), &asked);
     d.RememberedButton()->click();
     EXPECT_EQ(asked, QStringLiteral("「一石二鳥」を覚えた熟語にして、まちがえた熟語から消しますか？"));
     EXPECT_EQ(g.Notes(), (MissedIdiomList{kThree[0], kThree[2]}));
-    ASSERT_EQ(d.List()->count(), 2);
-    EXPECT_EQ(d.List()->currentRow(), 1) << "the next entry is chosen";
-    EXPECT_TRUE(d.List()->item(1)->text().startsWith(QStringLiteral("温故知新")));
+    ASSERT_EQ(Rows(d.List()), 2);
+    EXPECT_EQ(CurrentRow(d.List()), 1) << "the next entry is chosen";
+    EXPECT_TRUE(RowText(d.List(), 1).startsWith(QStringLiteral("温故知新")));
     EXPECT_EQ(d.CountLabel()->text(), QStringLiteral("書きとめた熟語：2語"));
 
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -393,7 +399,7 @@ TEST(NotebookWindow, ReturnPressesTheFocusedButtonDeleteInTheListForgetsTheChose
     qtfront::MissedIdiomsDialog d(model, &g.window);
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-    d.List()->setCurrentRow(1);
+    ChooseRow(d.List(), 1);
     if (!c.chosen) d.List()->clearSelection();
     QWidget* focus = c.focus == Focus::List         ? static_cast<QWidget*>(d.List())
                      : c.focus == Focus::Remembered ? d.RememberedButton()
@@ -409,7 +415,7 @@ TEST(NotebookWindow, ReturnPressesTheFocusedButtonDeleteInTheListForgetsTheChose
     EXPECT_EQ(g.Notes(), c.left);
     EXPECT_EQ(d.isVisible(), c.open);
     if (c.open) {
-      EXPECT_EQ(d.List()->count(), static_cast<int>(c.left.size())) << "the list shows the notebook";
+      EXPECT_EQ(Rows(d.List()), static_cast<int>(c.left.size())) << "the list shows the notebook";
     }
   }
 }
@@ -449,7 +455,7 @@ TEST(NotebookWindow, FitsTheScreenAndALongNotebookScrolls) {
   QApplication::processEvents();
   EXPECT_EQ(d.size(), qtfront::MissedIdiomsDialog::FittedSize(g.window.screen()->availableGeometry(),
                                                               g.window.sizeHint().height()));
-  EXPECT_EQ(d.List()->count(), 200);
+  EXPECT_EQ(Rows(d.List()), 200);
   const QScrollBar* bar = d.List()->verticalScrollBar();
   EXPECT_TRUE(bar->isVisible());
   EXPECT_GT(bar->maximum(), 0);
@@ -467,9 +473,9 @@ TEST(NotebookWindow, FitsTheScreenAndALongNotebookScrolls) {
   EXPECT_EQ(grey, 0) << "the scroll bar in the window's colours";
   EXPECT_GT(handle, 0) << "its handle stands out from its groove";
   // A long meaning wraps inside the window instead of running past its edge.
-  const QRect longRow = d.List()->visualItemRect(d.List()->item(4));
+  const QRect longRow = RowRect(d.List(), 4);
   EXPECT_LE(longRow.width(), d.List()->viewport()->width());
-  EXPECT_GT(longRow.height(), d.List()->visualItemRect(d.List()->item(0)).height() + 40);
+  EXPECT_GT(longRow.height(), RowRect(d.List(), 0).height() + 40);
 }
 
 TEST(NotebookWindow, EachEntryShowsWhereItStandsInReviewAtTheFarEndOfItsIdiomsLine) {
@@ -489,12 +495,12 @@ TEST(HighDpi, TheNotebookWindowDrawsItsIdiomAtTheScreensOwnResolution) {
   study::MissedIdiomsWindow model(g.form.Study, g.platform, {});
   qtfront::MissedIdiomsDialog d(model, &g.window);
   d.show();
-  d.List()->scrollToItem(d.List()->item(2));  // whole in the list, however the meanings wrap
+  d.List()->scrollTo(Row(d.List(), 2));  // whole in the list, however the meanings wrap
   QApplication::processEvents();
   const QPixmap grabbed = d.grab();
   ASSERT_EQ(grabbed.devicePixelRatio(), 2.0);
   const QImage img = grabbed.toImage().convertToFormat(QImage::Format_RGB32);
-  const QRect row = d.List()->visualItemRect(d.List()->item(2)).translated(d.List()->viewport()->mapTo(&d, QPoint()));
+  const QRect row = RowRect(d.List(), 2).translated(d.List()->viewport()->mapTo(&d, QPoint()));
   ExpectIdiomDrawn(img, QRect(row.topLeft() * 2, row.size() * 2), QStringLiteral("温故知新"), 2.0);
 }
 

@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -28,6 +28,8 @@ namespace {
 
 using frontend_testing::StudyGame;
 using frontend_testing::WhenOpen;
+using frontend_testing::RowRect;
+using frontend_testing::Rows;
 using qtfront::DayChart;
 using qtfront::ProgressDialog;
 using study::ProgressWindow;
@@ -429,14 +431,14 @@ void ExpectEachStudyWindowFitsTheGameWindowScrollsToEveryRowAndClosesOnEsc() {
     looked = true;
     EXPECT_LE(d.frameGeometry().height(), gameHeight);
     EXPECT_TRUE(d.rect().contains(d.CloseButton()->geometry())) << "閉じる inside the window";
-    QListWidget* list = d.List();
-    ASSERT_EQ(list->count(), 10000);
+    QListView* list = d.List();
+    ASSERT_EQ(Rows(list), 10000);
     EXPECT_TRUE(WholeIn(list, &d)) << "the list inside the window";
     QScrollBar* bar = list->verticalScrollBar();
-    for (int row : {0, list->count() - 1}) {
+    for (int row : {0, Rows(list) - 1}) {
       bar->setValue(row == 0 ? bar->minimum() : bar->maximum());
       QApplication::processEvents();
-      EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(list->item(row))))
+      EXPECT_TRUE(list->viewport()->rect().contains(RowRect(list, row)))
           << "entry " << row << " whole at its end of the scroll";
     }
     QWidget* focus = QApplication::focusWidget();

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -66,6 +68,20 @@ struct StudyGame {
   }
   QList<QAction*> GameMenu() const { return window.menuBar()->actions().at(0)->menu()->actions(); }
 };
+
+// The notebook window's list row by row, as the player and a screen reader meet it: a
+// row's text is what a screen reader says of its entry; the current row is the one the
+// keys act on, chosen (selected) as a click chooses it.
+inline int Rows(const QListView* list) { return list->model()->rowCount(); }
+inline QModelIndex Row(const QListView* list, int row) { return list->model()->index(row, 0); }
+inline QString RowText(const QListView* list, int row) { return Row(list, row).data().toString(); }
+inline QRect RowRect(const QListView* list, int row) { return list->visualRect(Row(list, row)); }
+inline int CurrentRow(const QListView* list) {
+  return list->currentIndex().isValid() ? list->currentIndex().row() : -1;
+}
+inline void ChooseRow(QListView* list, int row) {
+  list->selectionModel()->setCurrentIndex(Row(list, row), QItemSelectionModel::ClearAndSelect);
+}
 
 // Runs `act` on the modal window of the given type once it is open.
 template <typename Window>
