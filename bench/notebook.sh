@@ -3,7 +3,8 @@
 # verdict with its repaint, with no study files, with the note into a notebook of 150
 # entries, and with a progress record of 10,000 idioms and a day log of a year beside it;
 # a verdict's change and a note until they are on the disk, and their parts; the click that
-# starts a question, drawn from the pool or picked for review from that record; each study
+# starts a question, drawn from the pool or picked for review from that record, and with
+# the dictionary pack unchecked, checked, and read at the first click after it; each study
 # window opened from its menu item over that record and a notebook of 10,000 entries, until
 # its first paint is done, and its model alone. Every round
 # runs every benchmark once, so the cases compared take turns on the shared machine; a
@@ -61,6 +62,9 @@ print("| the click that starts a question, with its repaint, offscreen, 10,000 a
 print("| the same click with 復習 on: the question picked from that record, 2,000 idioms in review | %s | within a few ms of the baseline |" % ms("QuestionStart/1"))
 print("| of which the pick | %s | |" % us("PickReview/10000"))
 print("| the same click at once after a verdict, before its change has started: the record read with it | %s | (rare: a click within 100 ms) |" % ms("QuestionStart/2"))
+print("| the click that starts a question, the 150 built-in idioms alone, 辞書の四字熟語 unchecked (the pack never read) | %s | (baseline) |" % ms("PackQuestionStart/0"))
+print("| the same with 辞書の四字熟語 checked, its %s idioms in the pool | %s | within 1 ms of the baseline (an English meaning is longer to lay out) |" % ("3,000", ms("PackQuestionStart/1")))
+print("| the first click after it was checked: the pack read (0.26 MB) and joined | %s | once a run |" % ms("PackQuestionStart/2"))
 print("| the notebook window from its menu item until its first paint is done, offscreen: 10,000 entries (a fourth of their meanings on two lines) over that record | %s | well under 100 ms |" % ms("OpenStudyWindow/0"))
 print("| of which its model: the notebook read, and the record's rows in review as last read | %s | |" % ms("StudyWindowModel/0"))
 print("| 学習の記録 from its menu item until its first paint is done, offscreen: that record and day log, today's count from the 10,000 added questions | %s | well under 100 ms |" % ms("OpenStudyWindow/1"))

@@ -291,6 +291,48 @@ void QuestionStart(benchmark::State& state) {
 }
 BENCHMARK(QuestionStart)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The click that starts a question, and its repaint, with the build's dictionary pack:
+// 0 辞書の四字熟語 unchecked (the 150 built-in idioms, the pack never read), 1 checked, its
+// idioms in the pool already, 2 the first click after the player checked it: the pack
+// read and joined. The study files' folder is missing, so their changes fail at once.
+void PackQuestionStart(benchmark::State& state) {
+  OffscreenGame game;
+  TForm1& form = game.form;
+  const std::string pack = (g_folder.parent_path() / "data" / "辞書の四字熟語.txt").string();  // the build's
+  const std::string notebook = (g_folder / "missing" / "まちがえた熟語.txt").string();
+  form.Study.SetPaths({notebook, notebook + ".record.tsv", notebook + ".days.tsv", {}, {}});
+  form.Pack.SetPath(pack);
+  if (!form.Pack.Exists()) {
+    state.SkipWithError("this build made no dictionary pack");
+    return;
+  }
+  form.DictionaryItem.Checked = state.range(0) > 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (form.QuestionActive) {
+      game.AimOffTheBoard();
+      form.Timer1.Tick();
+      game.Paint();
+    }
+    form.StudyWriteTimer.Tick();
+    form.Study.Settle();
+    if (state.range(0) == 2) {  // unchecked and left, then checked again, the pack unread
+      form.DictionaryItem.Checked = false;
+      form.FollowDictionaryChoice();
+      form.Pack.SetPath(pack);
+      form.DictionaryItem.Checked = true;
+    }
+    state.ResumeTiming();
+    form.MouseDown(ui::MouseButton::Left, 400, 250);
+    game.Paint();
+  }
+  if (!form.QuestionActive) state.SkipWithError("no question started");
+  const bool joined = form.TuikaCount > form.OwnTuikaCount;
+  if (joined != (state.range(0) > 0)) state.SkipWithError("the pack is not in the pool as chosen");
+  if (state.range(0) == 0 && form.Pack.Loaded()) state.SkipWithError("the pack was read while unchecked");
+}
+BENCHMARK(PackQuestionStart)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // A verdict's whole change beside the game's thread, until it is on the disk, as the game
 // makes it (the folder's lock taken): read the record of 10,000 idioms and the day log,
 // put the verdict in, write both; a miss also reads and writes the notebook of 150
