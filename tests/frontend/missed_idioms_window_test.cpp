@@ -232,13 +232,14 @@ void ExpectEachEntrySaysWhereItStandsInReview() {
 TEST(StudyMenu, TheStudyItemsFollowTheHintItemAndAreEnabledWhereTheAddedQuestionsCommandIs) {
   Game g;
   const QList<QAction*> game = g.GameMenu();
-  ASSERT_EQ(game.size(), 10);
+  ASSERT_EQ(game.size(), 11);
   EXPECT_EQ(game[4]->text(), QStringLiteral("ヒントの表示(&H)"));
   EXPECT_EQ(game[5]->text(), QStringLiteral("まちがえた熟語(&M)"));
   EXPECT_EQ(game[6]->text(), QStringLiteral("復習(&R)"));
   EXPECT_EQ(game[7]->text(), QStringLiteral("学習の記録(&L)"));
-  EXPECT_TRUE(game[8]->isSeparator());
-  EXPECT_EQ(game[9]->text(), QStringLiteral("終了(&E)"));
+  EXPECT_EQ(game[8]->text(), QStringLiteral("辞書の四字熟語(&J)"));
+  EXPECT_TRUE(game[9]->isSeparator());
+  EXPECT_EQ(game[10]->text(), QStringLiteral("終了(&E)"));
   QAction* added = g.window.menuBar()->actions().at(1);
   const std::vector<QAction*> study = {game[5], game[6], game[7]};
 

@@ -175,10 +175,12 @@ TEST(Menu, MirrorsTheModelsItemsWithCaptionsAndStates) {
   EXPECT_EQ(top[2]->text(), QStringLiteral("ヘルプ(&H)"));
   for (QAction* a : top) EXPECT_FALSE(a->isEnabled());
   QList<QAction*> game = top[0]->menu()->actions();
-  ASSERT_EQ(game.size(), 10);
+  ASSERT_EQ(game.size(), 11);
   EXPECT_TRUE(game[0]->isChecked());
   EXPECT_TRUE(game[2]->isSeparator());
-  EXPECT_EQ(game[9]->text(), QStringLiteral("終了(&E)"));
+  EXPECT_EQ(game[8]->text(), QStringLiteral("辞書の四字熟語(&J)"));
+  EXPECT_TRUE(game[8]->isCheckable());
+  EXPECT_EQ(game[10]->text(), QStringLiteral("終了(&E)"));
 
   r.form.G1.Enabled = true;
   r.form.N4.Checked = true;

@@ -428,7 +428,7 @@ TEST(StudyItems, SitAfterTheHintItemAndAreEnabledExactlyWhenTheAddedQuestionsCom
   Notebook s(false);
   TForm1& f = s.Open();
   const std::vector<ui::MenuItem*> game = {&f.N3, &f.N4, &f.N5, &f.Save1, &f.H1, &f.MissedIdiomsItem,
-                                           &f.ReviewItem, &f.ProgressItem, &f.N1, &f.Exit1};
+                                           &f.ReviewItem, &f.ProgressItem, &f.DictionaryItem, &f.N1, &f.Exit1};
   EXPECT_EQ(f.G1.Items, game);
   EXPECT_EQ(f.MissedIdiomsItem.Caption, u"まちがえた熟語(&M)");
   EXPECT_EQ(f.ReviewItem.Caption, u"復習(&R)");
@@ -439,6 +439,7 @@ TEST(StudyItems, SitAfterTheHintItemAndAreEnabledExactlyWhenTheAddedQuestionsCom
     for (const ui::MenuItem* item : {&f.MissedIdiomsItem, &f.ReviewItem, &f.ProgressItem}) {
       EXPECT_EQ(item->Enabled, f.A1.Enabled) << what << ": " << item->Name;
     }
+    EXPECT_FALSE(f.DictionaryItem.Enabled) << what << ": no dictionary pack in this folder";
     seen.emplace_back(std::move(what), f.MissedIdiomsItem.Enabled);
   };
   phase("title animation");
