@@ -209,6 +209,13 @@ struct OffscreenGame {
       form.TofuImg[i]->Top = form.ImgIta.Top - 5;
     }
   }
+  // The question in play, if any, ends with its block beside the board.
+  void EndQuestionOffTheBoard() {
+    if (!form.QuestionActive) return;
+    AimOffTheBoard();
+    form.Timer1.Tick();
+    Paint();
+  }
   // The player's added questions, as start-up loads them.
   void LoadAdded(const std::string& path) {
     auto added = bank::ReadAddedQuestionsFile(path);
@@ -271,11 +278,7 @@ void QuestionStart(benchmark::State& state) {
   form.ReviewItem.Checked = state.range(0) > 0;
   for (auto _ : state) {
     state.PauseTiming();
-    if (form.QuestionActive) {
-      game.AimOffTheBoard();
-      form.Timer1.Tick();
-      game.Paint();
-    }
+    game.EndQuestionOffTheBoard();
     if (state.range(0) != 2) {
       form.StudyWriteTimer.Tick();
       form.Study.Settle();
@@ -309,11 +312,7 @@ void PackQuestionStart(benchmark::State& state) {
   form.DictionaryItem.Checked = state.range(0) > 0;
   for (auto _ : state) {
     state.PauseTiming();
-    if (form.QuestionActive) {
-      game.AimOffTheBoard();
-      form.Timer1.Tick();
-      game.Paint();
-    }
+    game.EndQuestionOffTheBoard();
     form.StudyWriteTimer.Tick();
     form.Study.Settle();
     if (state.range(0) == 2) {  // unchecked and left, then checked again, the pack unread

@@ -128,7 +128,8 @@ bool TForm1::PickReviewQuestion() {
   // the pack's should it join: a save keeps its texts in the INI file, as it keeps every
   // added question's.
   const auto it = pool.find(question->Jukugo);
-  const std::size_t packCount = Pack.Exists() && Pack.Entries() ? Pack.Entries()->Jukugo.size() : 0;
+  const bank::AddedQuestions* pack = Pack.Entries();
+  const std::size_t packCount = pack ? pack->Jukugo.size() : 0;
   QNo = it != pool.end() ? it->second
                          : bank::kBuiltinIdiomCount + static_cast<int>(std::max<std::size_t>(
                                                           TuikaJukugo.size(), OwnTuikaCount + packCount));

@@ -12,23 +12,15 @@
 #include <vector>
 
 #include "study/missed_idioms.h"
+#include "study/file_place.h"
 #include "study/troubles.h"
 
 namespace study {
 
-class MissedIdiomsNotebook {
+// SetPath, SetNoPlace and Path as FilePlace has them; with no place the notebook reads
+// as empty.
+class MissedIdiomsNotebook : public FilePlace {
  public:
-  void SetPath(std::string path) {
-    path_ = std::move(path);
-    noPlace_.clear();
-  }
-  // The notebook has no file the game may touch (no home folder is known): it reads as
-  // empty, and every change fails with the reason, naming the file it would have had.
-  void SetNoPlace(std::string shownPath, std::string reason) {
-    path_ = std::move(shownPath);
-    noPlace_ = std::move(reason);
-  }
-  const std::string& Path() const { return path_; }
 
   // A miss to go in with the next change; the most recent on top. It stays in the
   // notebook though its idiom was to be taken out before it.
@@ -72,8 +64,6 @@ class MissedIdiomsNotebook {
   };
   Contents ReadFile() const;
 
-  std::string path_;
-  std::string noPlace_;  // why there is no file to touch; empty when there is one
   MissedIdiomList waiting_;  // most recent first
   std::vector<std::u16string> forgetting_;
   std::string lastFailure_;

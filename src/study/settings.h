@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "study/file_place.h"
 #include "study/stored_values.h"
 #include "study/troubles.h"
 
@@ -23,18 +24,10 @@ struct SettingValues {
   friend bool operator==(const SettingValues&, const SettingValues&) = default;
 };
 
-class SettingsFile {
+// SetPath, SetNoPlace and Path as FilePlace has them; with no place the settings are
+// the defaults.
+class SettingsFile : public FilePlace {
  public:
-  void SetPath(std::string path) {
-    path_ = std::move(path);
-    noPlace_.clear();
-  }
-  // No file may be touched: the defaults, and every change fails with the reason.
-  void SetNoPlace(std::string shownPath, std::string reason) {
-    path_ = std::move(shownPath);
-    noPlace_ = std::move(reason);
-  }
-  const std::string& Path() const { return path_; }
 
   // As the file holds them, with what is held put in.
   SettingValues Read();
@@ -60,8 +53,6 @@ class SettingsFile {
   // The file's text; nothing when it is there but cannot be read (the trouble reported).
   std::optional<std::string> ReadBytes();
 
-  std::string path_;
-  std::string noPlace_;
   std::map<Setting, bool> held_;
   std::string lastFailure_;
 };
